@@ -1,0 +1,141 @@
+#include "OperadorQt.h"
+
+#include "Reloj.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QString textoPantalla(QString t) {
+    // The suite separates lines with CR alone as often as with CR LF.
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+struct Boton {
+    QMessageBox::StandardButton boton;
+    int respuesta;
+};
+
+QList<Boton> botonesDe(int estilo) {
+    using M = QMessageBox;
+    switch (estilo & 7) {
+    case Operador::AceptarCancelar:
+        return {{M::Ok, Operador::Aceptar}, {M::Cancel, Operador::Cancelar}};
+    case Operador::AbortarReintentarIgnorar:
+        return {{M::Abort, Operador::Abortar},
+                {M::Retry, Operador::Reintentar},
+                {M::Ignore, Operador::Ignorar}};
+    case Operador::SiNoCancelar:
+        return {{M::Yes, Operador::Si}, {M::No, Operador::No}, {M::Cancel, Operador::Cancelar}};
+    case Operador::SiNo:
+        return {{M::Yes, Operador::Si}, {M::No, Operador::No}};
+    case Operador::ReintentarCancelar:
+        return {{M::Retry, Operador::Reintentar}, {M::Cancel, Operador::Cancelar}};
+    default:
+        return {{M::Ok, Operador::Aceptar}};
+    }
+}
+
+QMessageBox::Icon iconoDe(int estilo) {
+    switch (estilo & 0x70) {
+    case Operador::IconoCritico:
+        return QMessageBox::Critical;
+    case Operador::IconoPregunta:
+        return QMessageBox::Question;
+    case Operador::IconoExclamacion:
+        return QMessageBox::Warning;
+    case Operador::IconoInformacion:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// "Texto (*.txt)|*.txt|Todos|*.*" -> "Texto (*.txt) (*.txt);;Todos (*.*)"
+QString filtroQt(const QString& filtro) {
+    if (!filtro.contains(QLatin1Char('|'))) {
+        return filtro;
+    }
+    const QStringList partes = filtro.split(QLatin1Char('|'));
+    QStringList r;
+    for (int i = 0; i + 1 < partes.size(); i += 2) {
+        r << partes.at(i) + QStringLiteral(" (") + QString(partes.at(i + 1)).replace(';', ' ') +
+                 QLatin1Char(')');
+    }
+    return r.join(QStringLiteral(";;"));
+}
+} // namespace
+
+int OperadorQt::MsgBox(const QString& texto, int estilo, const QString& titulo) {
+    QMessageBox caja(iconoDe(estilo), titulo, textoPantalla(texto), QMessageBox::NoButton, padre_);
+    const QList<Boton> botones = botonesDe(estilo);
+    QList<QAbstractButton*> creados;
+    for (const Boton& b : botones) {
+        creados << caja.addButton(b.boton);
+    }
+    // Default button: 256 second, 512 third.
+    const int porDefecto = (estilo >> 8) & 3;
+    if (porDefecto < creados.size()) {
+        caja.setDefaultButton(qobject_cast<QPushButton*>(creados.at(porDefecto)));
+    }
+    // Escape gives the answer that leaves things as they are.
+    QAbstractButton* escape = creados.last();
+    for (int i = 0; i < botones.size(); ++i) {
+        if (botones.at(i).respuesta == Operador::Abortar) {
+            escape = creados.at(i);
+        }
+    }
+    caja.setEscapeButton(escape);
+    caja.exec();
+    QAbstractButton* pulsado = caja.clickedButton();
+    for (int i = 0; i < creados.size(); ++i) {
+        if (creados.at(i) == pulsado) {
+            return botones.at(i).respuesta;
+        }
+    }
+    return botones.size() == 1 ? Operador::Aceptar : Operador::Cancelar;
+}
+
+bool OperadorQt::InputBox(const QString& texto, const QString& titulo, QString& valor) {
+    bool ok = false;
+    const QString r =
+        QInputDialog::getText(padre_, titulo, textoPantalla(texto), QLineEdit::Normal, valor, &ok);
+    if (ok) {
+        valor = r;
+    }
+    return ok;
+}
+
+QString OperadorQt::GuardarArchivo(const QString& titulo, const QString& carpeta,
+                                   const QString& nombre, const QString& filtro) {
+    const QString inicial = carpeta.isEmpty() ? nombre : QDir(carpeta).filePath(nombre);
+    return QFileDialog::getSaveFileName(padre_, titulo, inicial, filtroQt(filtro));
+}
+
+QDate OperadorQt::EligeFecha() {
+    QDialog d(padre_);
+    d.setWindowTitle(QStringLiteral("Fecha"));
+    auto* calendario = new QCalendarWidget(&d);
+    calendario->setObjectName(QStringLiteral("calendario"));
+    calendario->setSelectedDate(Reloj::hoy());
+    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    auto* capa = new QVBoxLayout(&d);
+    capa->addWidget(calendario);
+    capa->addWidget(botones);
+    QObject::connect(botones, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    QObject::connect(calendario, &QCalendarWidget::activated, &d, &QDialog::accept);
+    if (d.exec() != QDialog::Accepted) {
+        return QDate();
+    }
+    return calendario->selectedDate();
+}

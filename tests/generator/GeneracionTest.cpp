@@ -1,0 +1,491 @@
+#include "GeneradorLote.h"
+#include "PruebaLote.h"
+#include "QlReport.h"
+#include "TestigoQlReport.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+namespace {
+
+// A scripted operator that can change the world before it answers an error
+// dialog (to make a retried step succeed).
+struct OperadorQueArregla : OperadorGuion {
+    std::function<void()> antesDeResponderError;
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+        if ((estilo & 7) == AbortarReintentarIgnorar && antesDeResponderError) {
+            antesDeResponderError();
+        }
+        return OperadorGuion::MsgBox(texto, estilo, titulo);
+    }
+};
+
+QByteArray lee(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
+}
+
+// Every line whole: the record's length and its CR LF.
+void lineasEnteras(const QByteArray& contenido, int largo, int cantidad) {
+    const QList<QByteArray> lineas = contenido.split('\n');
+    ASSERT_EQ(lineas.size(), cantidad + 1);
+    EXPECT_TRUE(lineas.last().isEmpty());
+    for (int i = 0; i < cantidad; ++i) {
+        EXPECT_EQ(lineas[i].size(), largo + 1) << i;
+        EXPECT_TRUE(lineas[i].endsWith('\r')) << i;
+    }
+}
+
+class GeneracionTest : public PruebaLote {
+protected:
+    void SetUp() override {
+        PruebaLote::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        esquema->lista("1", "LISTA D'UNO");
+        esquema->lista("A3", "LISTA A3");
+        esquema->tipo("T1", "D'ANGELO");
+        for (const char* lista : {"1", "A3"}) {
+            for (const auto& [cod, desc, estado, desde, hasta] :
+                 QList<std::tuple<QString, QString, QString, QDate, QDate>>{
+                     {"000777", "ACEITE", "0-M", {}, {}},
+                     {"001234", "QUESO CREMOSO", "0-M", {}, {}},
+                     {"009999", "D'ANGELO ÑOQUIS €", "0-C", {}, {}},
+                     {"010000", "PAN", "0-M", kHoy.addDays(-2), kHoy.addDays(5)}}) {
+                if (QString(lista) == "1") {
+                    ArticuloPrueba a;
+                    a.idArticulo = cod;
+                    a.descripcion = desc;
+                    a.tipo = "T1";
+                    a.rubro = "05";
+                    a.idUnidad = "KG";
+                    a.pesable = cod == "001234";
+                    esquema->articulo(a);
+                }
+                PrecioPrueba p;
+                p.idLista = lista;
+                p.idArticulo = cod;
+                p.estado = estado;
+                p.cambioCodBarra = true;
+                p.fhOfertaDesde = desde;
+                p.fhOfertaHasta = hasta;
+                p.precios = {1250.5, 900, 0};
+                p.costo = 800;
+                esquema->precio(p);
+            }
+        }
+        esquema->ejecuta("UPDATE V_MA_PRECIOS SET CAMBIOCODBARRA = 0 WHERE IdArticulo <> '009999'");
+        ASSERT_TRUE(QDir(carpeta.path()).mkdir("d'ir"));
+        ruta = carpeta.path() + "/d'ir/CAMBIOS.TXT";
+        eligeLista("1", "LISTA D'UNO");
+        lote->CargaNovedades();
+        ventana.fijaRuta(ruta);
+        // 000777, 001234, 009999 twice (C then M), 010000 (running offer).
+        ASSERT_EQ(filas().size(), 5);
+    }
+
+    QString balanza() const { return carpeta.path() + "/d'ir/BALANZA.TXT"; }
+    int cuenta(const QString& sql) { return esquema->cuenta(sql); }
+    QString estado(const QString& lista, const QString& articulo) {
+        return esquema
+            ->valor("SELECT ESTADO FROM V_MA_PRECIOS WHERE IDLISTA = ? AND IdArticulo = ?",
+                    {lista, articulo})
+            .toString()
+            .trimmed();
+    }
+    // Every price row of list 1 is still pending, or marked with its batch row inserted.
+    void invariante() {
+        for (const QString cod : {"000777", "001234", "009999", "010000"}) {
+            const QString e = estado("1", cod);
+            if (e == "1-M") {
+                EXPECT_GT(
+                    cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE CodInterno = '000" + cod + "'"),
+                    0)
+                    << cod.toStdString() << " marked without its batch row";
+            } else {
+                EXPECT_TRUE(e == "0-C" || e == "0-M")
+                    << cod.toStdString() << " " << e.toStdString();
+            }
+        }
+    }
+
+    QString ruta;
+};
+
+} // namespace
+
+TEST_P(GeneracionTest, LoteNuevo) {
+    op.responde(Operador::Si); // witness
+    const ResultadoGeneracion r = lote->cmdExportar();
+    ASSERT_EQ(r.estado, ResultadoGeneracion::Estado::Generado);
+    EXPECT_EQ(r.codigo, "1");
+    EXPECT_EQ(r.filas, 5);
+    EXPECT_EQ(r.rutaCambios, QDir::toNativeSeparators(ruta));
+    ASSERT_EQ(op.preguntas().size(), 1);
+    EXPECT_EQ(op.preguntas()[0].texto, "¿Desea Imprimir un Testigo?");
+    EXPECT_EQ(op.preguntas()[0].titulo, "Atención");
+    EXPECT_EQ(op.preguntas()[0].estilo, Operador::SiNo | Operador::IconoPregunta);
+    EXPECT_EQ(impresor.pedidos, QList<bool>({false}));
+
+    // Rows stored with every text unchanged, apostrophes included.
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = 1"), 5);
+    EXPECT_EQ(esquema
+                  ->valor("SELECT Nombre FROM MV_TARVELO WHERE CodInterno = '000009999' AND "
+                          "TipoMov = 'C'")
+                  .toString(),
+              "LISTA D'UNO");
+    EXPECT_EQ(esquema->valor("SELECT Descripcion FROM MV_TARVELO WHERE TipoMov = 'C'").toString(),
+              "D'ANGELO ÑOQUIS €" + QString(13, ' '));
+    EXPECT_EQ(esquema->valor("SELECT Marca FROM MV_TARVELO WHERE TipoMov = 'C'").toString(),
+              "D'ANGELO" + QString(7, ' '));
+    EXPECT_EQ(esquema->valor("SELECT RutaArchivo FROM MV_TARVELO WHERE TipoMov = 'C'").toString(),
+              ruta);
+    EXPECT_EQ(
+        esquema->valor("SELECT Usuario FROM MV_TARVELO WHERE TipoMov = 'C'").toString().trimmed(),
+        "OPERADOR");
+    EXPECT_EQ(
+        esquema->valor("SELECT IdLista FROM MV_TARVELO WHERE TipoMov = 'C'").toString().trimmed(),
+        "1");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE RETRANSMITIDO IS NULL"), 5);
+    // Marked as sent, but the running offer (NoMarcar 1) stays pending.
+    EXPECT_EQ(estado("1", "000777"), "1-M");
+    EXPECT_EQ(estado("1", "009999"), "1-M");
+    EXPECT_EQ(estado("1", "010000"), "0-M");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE CAMBIOCODBARRA <> 0"), 1); // A3's
+    // Files: five point-of-sale records, scale records below 10000 only.
+    lineasEnteras(lee(ruta), 126, 5);
+    lineasEnteras(lee(balanza()), 81, 4);
+    EXPECT_TRUE(lee(balanza()).startsWith("050077700777001250501ACEITE"));
+    EXPECT_TRUE(lee(balanza()).contains("050123401234001250500QUESO CREMOSO"));
+    // The window back to its initial state.
+    EXPECT_EQ(ventana.campo("Codigo"), "2");
+    EXPECT_EQ(ventana.lblRuta, "...");
+    EXPECT_FALSE(ventana.cmdExportarHabilitado);
+    EXPECT_EQ(ventana.MSFlexGrid1.Rows(), 2);
+}
+
+TEST_P(GeneracionTest, ListaA3NoMarcaNada) {
+    eligeLista("a3", "LISTA A3");
+    lote->CargaNovedades();
+    op.responde(Operador::No);
+    ASSERT_EQ(lote->cmdExportar().estado, ResultadoGeneracion::Estado::Generado);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 5);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE ESTADO = '1-M'"), 0);
+    EXPECT_TRUE(impresor.pedidos.isEmpty());
+    EXPECT_EQ(ventana.campo("Codigo"), "2"); // reset even without the witness
+}
+
+TEST_P(GeneracionTest, RegeneracionDeUnLoteRecargado) {
+    op.responde(Operador::No);
+    ASSERT_EQ(lote->cmdExportar().estado, ResultadoGeneracion::Estado::Generado);
+    const QByteArray cambios = lee(ruta);
+    QFile::remove(ruta);
+    QFile::remove(balanza());
+
+    ventana.campo("Codigo") = "1";
+    const ResultadoCarga c = lote->CargaLote();
+    ASSERT_EQ(c.estado, ResultadoCarga::Estado::Cargado);
+    EXPECT_TRUE(ventana.loteRecargado);
+    // Answered No: nothing happens.
+    op.limpia();
+    op.responde(Operador::No);
+    EXPECT_EQ(lote->cmdExportar().estado, ResultadoGeneracion::Estado::Declinado);
+    EXPECT_EQ(op.preguntas()[0].texto, "¿Está seguro de querer regenerar la novedad?");
+    EXPECT_EQ(op.preguntas()[0].titulo, "ATENCIÓN");
+    EXPECT_FALSE(QFile::exists(ruta));
+
+    op.limpia();
+    op.responde(Operador::Si).responde(Operador::No);
+    Reloj::fijaAhora(QDateTime(kHoy, QTime(21, 15, 0)));
+    const ResultadoGeneracion r = lote->cmdExportar();
+    ASSERT_EQ(r.estado, ResultadoGeneracion::Estado::Regenerado);
+    EXPECT_EQ(r.filas, 5);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 5);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE RETRANSMITIDO = '10/03/2026 21:15:00'"),
+              5);
+    EXPECT_EQ(estado("1", "010000"), "0-M");
+    // The same records again, but the stored TipoIva "0" comes back as a blank.
+    QByteArray esperado = cambios;
+    for (int i = 0; i < 5; ++i) {
+        esperado[i * 128 + 92] = ' ';
+    }
+    EXPECT_EQ(lee(ruta), esperado);
+    lineasEnteras(lee(balanza()), 81, 4);
+}
+
+TEST_P(GeneracionTest, CodigoExistenteNoRecargadoDeclinadoNoHaceNada) {
+    // Another workstation took code 1 meanwhile; the operator declines.
+    esquema->filaLote({.codigo = 1, .idLista = "1", .codInterno = "000000555"});
+    op.responde(Operador::No);
+    const ResultadoGeneracion r = lote->cmdExportar();
+    EXPECT_EQ(r.estado, ResultadoGeneracion::Estado::Declinado);
+    EXPECT_EQ(preguntas(),
+              QStringList({"El código 1 fue utilizado mientras tanto por otra generación.\r\n"
+                           "¿Desea generar la novedad con el código 2?"}));
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE ESTADO = '1-M'"), 0);
+    EXPECT_FALSE(QFile::exists(ruta));
+    EXPECT_EQ(filas().size(), 5); // the window as it was
+}
+
+TEST_P(GeneracionTest, CodigoTomadoMientrasTantoGeneraConElProximo) {
+    esquema->filaLote({.codigo = 1, .idLista = "1", .codInterno = "000000555"});
+    op.responde(Operador::Si).responde(Operador::No);
+    const ResultadoGeneracion r = lote->cmdExportar();
+    ASSERT_EQ(r.estado, ResultadoGeneracion::Estado::Generado);
+    EXPECT_EQ(r.codigo, "2");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = 2"), 5);
+    // The other workstation's batch is untouched.
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = 1"), 1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE RETRANSMITIDO IS NOT NULL"), 0);
+    EXPECT_EQ(estado("1", "001234"), "1-M");
+}
+
+TEST_P(GeneracionTest, NadaSeGeneraSinListaSinFilasSinCarpetaOConCodigoInvalido) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> prepara;
+        ResultadoGeneracion::Estado estado;
+        const char* mensaje;
+    };
+    const QString aviso = "Acceso a Ruta de Archivo no válida!!!\r\nNo se pudo generar el "
+                          "archivo Cambios.txt";
+    const Caso casos[] = {
+        {"sin lista", [&] { ventana.campo("IdLista") = "  "; },
+         ResultadoGeneracion::Estado::SinLista, "Debe ingresar una lista de precios."},
+        {"grilla vacía", [&] { lote->ArmaGrilla(); }, ResultadoGeneracion::Estado::NadaQueGenerar,
+         "No hay novedades cargadas para generar."},
+        {"código inválido", [&] { ventana.campo("Codigo") = "1; DELETE FROM MV_TARVELO"; },
+         ResultadoGeneracion::Estado::CodigoInvalido,
+         "El código de la novedad debe ser un número entero."},
+        {"carpeta inexistente", [&] { ventana.fijaRuta(carpeta.path() + "/no/CAMBIOS.TXT"); },
+         ResultadoGeneracion::Estado::SinCarpeta, ""},
+        {"ruta sin carpeta", [&] { ventana.fijaRuta("CAMBIOS.TXT"); },
+         ResultadoGeneracion::Estado::SinCarpeta, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto antes = filas();
+        const QString codigo = ventana.campo("Codigo");
+        const QString lista = ventana.campo("IdLista");
+        const QString rutaAntes = ventana.lblRuta;
+        c.prepara();
+        op.limpia();
+        const ResultadoGeneracion r = lote->cmdExportar();
+        EXPECT_EQ(r.estado, c.estado);
+        ASSERT_EQ(op.preguntas().size(), 1);
+        EXPECT_EQ(op.preguntas()[0].texto, *c.mensaje ? QString(c.mensaje) : aviso);
+        EXPECT_EQ(op.preguntas()[0].titulo, "Aviso al Usuario");
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 0);
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE ESTADO = '1-M'"), 0);
+        EXPECT_FALSE(QFile::exists(ruta));
+        EXPECT_FALSE(QFile::exists(QDir::current().filePath("CAMBIOS.TXT")));
+        // Put the window back for the next case.
+        if (filas() != antes) {
+            lote->CargaNovedades();
+        }
+        ventana.campo("Codigo") = codigo;
+        ventana.campo("IdLista") = lista;
+        ventana.fijaRuta(rutaAntes);
+    }
+}
+
+TEST_P(GeneracionTest, FilaEnBlancoNoSeEscribeNiSeGraba) {
+    // A blank row in the middle of the batch.
+    MSFlexGrid& g = ventana.MSFlexGrid1;
+    g.AgregaFila();
+    const QStringList ultima = g.Fila(5);
+    g.FijaFila(6, ultima.constData(), int(ultima.size()));
+    const QStringList blanca(18);
+    g.FijaFila(5, blanca.constData(), 18);
+    op.responde(Operador::No);
+    const ResultadoGeneracion r = lote->cmdExportar();
+    ASSERT_EQ(r.estado, ResultadoGeneracion::Estado::Generado);
+    EXPECT_EQ(r.filas, 5);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 5);
+    lineasEnteras(lee(ruta), 126, 5);
+}
+
+namespace {
+struct CasoFalla {
+    const char* nombre;
+    int respuesta;
+    bool arregla;
+};
+} // namespace
+
+// A batch row whose insert fails, answered with retry, go on and leave.
+TEST_P(GeneracionTest, FallaInyectadaEnMedioRespetaLaInvariante) {
+    const CasoFalla casos[] = {{"reintentar", Operador::Reintentar, true},
+                               {"seguir", Operador::Ignorar, false},
+                               {"salir", Operador::Abortar, false}};
+    const bool sqlite = esquema->plataforma() == Plataforma::Sqlite;
+    for (const CasoFalla& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        esquema->ejecuta("DELETE FROM MV_TARVELO");
+        esquema->ejecuta("UPDATE V_MA_PRECIOS SET ESTADO = '0-M' WHERE IdArticulo <> '009999'");
+        esquema->ejecuta("UPDATE V_MA_PRECIOS SET ESTADO = '0-C', CAMBIOCODBARRA = 1 WHERE "
+                         "IdArticulo = '009999'");
+        // Triggers are DDL, which PostgreSQL does not prepare: run them on a
+        // connection of their own.
+        const auto ddl = [&](const QString& sql) {
+            if (sqlite) {
+                esquema->ejecuta(sql);
+            } else {
+                base().ejecutaDirecto(sql);
+            }
+        };
+        if (sqlite) {
+            ddl("CREATE TRIGGER falla_lote BEFORE INSERT ON MV_TARVELO WHEN "
+                "NEW.CodInterno = '000009999' BEGIN SELECT RAISE(ABORT, 'falla "
+                "inyectada'); END");
+        } else {
+            ddl("CREATE OR REPLACE FUNCTION falla_lote() RETURNS trigger AS $$ BEGIN "
+                "IF NEW.CodInterno = '000009999' THEN RAISE EXCEPTION 'falla "
+                "inyectada'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+            ddl("CREATE TRIGGER falla_lote BEFORE INSERT ON MV_TARVELO FOR EACH ROW "
+                "EXECUTE FUNCTION falla_lote()");
+        }
+        const auto quitaTrigger = [&] {
+            ddl(sqlite ? "DROP TRIGGER IF EXISTS falla_lote"
+                       : "DROP TRIGGER IF EXISTS falla_lote ON MV_TARVELO");
+        };
+        OperadorQueArregla arregla;
+        if (c.arregla) {
+            arregla.antesDeResponderError = quitaTrigger;
+        }
+        fijaOperador(&arregla);
+        eligeLista("1", "LISTA D'UNO");
+        ventana.campo("Codigo") = "7";
+        lote->CargaNovedades();
+        ventana.fijaRuta(ruta);
+        // Go on answers every later failure too (the second 009999 row).
+        arregla.responde(c.respuesta).responde(c.respuesta).responde(Operador::No);
+        const ResultadoGeneracion r = lote->cmdExportar();
+        fijaOperador(&op);
+        quitaTrigger();
+
+        invariante();
+        const int filasLote = cuenta("SELECT COUNT(*) FROM MV_TARVELO");
+        if (c.respuesta == Operador::Reintentar) {
+            EXPECT_EQ(r.estado, ResultadoGeneracion::Estado::Generado);
+            EXPECT_EQ(filasLote, 5);
+            EXPECT_EQ(estado("1", "009999"), "1-M");
+        } else if (c.respuesta == Operador::Ignorar) {
+            EXPECT_EQ(r.estado, ResultadoGeneracion::Estado::Generado);
+            EXPECT_EQ(r.filas, 3);
+            EXPECT_EQ(filasLote, 3);
+            EXPECT_EQ(estado("1", "009999"), "0-C"); // its mark went back with its insert
+            EXPECT_EQ(estado("1", "001234"), "1-M");
+        } else {
+            EXPECT_EQ(r.estado, ResultadoGeneracion::Estado::Abandonado);
+            EXPECT_EQ(filasLote, 2);
+            EXPECT_EQ(estado("1", "009999"), "0-C");
+            // Both files closed, every record whole: the rows up to the failing one.
+            lineasEnteras(lee(ruta), 126, 3);
+            lineasEnteras(lee(balanza()), 81, 3);
+            EXPECT_TRUE(QFile(ruta).open(QIODevice::Append));
+            // No witness, and the window as it was.
+            EXPECT_EQ(filas().size(), 5);
+            EXPECT_EQ(ventana.campo("Codigo"), "7");
+        }
+        EXPECT_EQ(db().gCnn->nivelTransaccion(), 0);
+    }
+}
+
+TEST_P(GeneracionTest, RecargaDeUnLoteGuardado) {
+    // Stored zeros of TipoIva and Tipo come back as blanks; other texts as stored.
+    const qint64 a = esquema->filaLote({.codigo = 9,
+                                        .idLista = "1",
+                                        .nombre = "LISTA D'UNO",
+                                        .fecha = kHoy.addDays(-3),
+                                        .codInterno = "000001234",
+                                        .descripcion = "QUESO   ",
+                                        .precioVenta = "001250500",
+                                        .precio = "001250500",
+                                        .tipoIva = "0",
+                                        .tipo = "0",
+                                        .rutaArchivo = "C:\\NOV\\CAMBIOS.TXT"});
+    const qint64 b = esquema->filaLote(
+        {.codigo = 9, .idLista = "1", .codInterno = "000009999", .tipoIva = "1", .tipo = "I"});
+    ventana.campo("Codigo") = " 9 ";
+    const ResultadoCarga r = lote->CargaLote();
+    ASSERT_EQ(r.estado, ResultadoCarga::Estado::Cargado);
+    EXPECT_EQ(r.filas, 2);
+    EXPECT_EQ(ventana.campo("Fecha"), fechaCorta(kHoy.addDays(-3)));
+    EXPECT_EQ(ventana.campo("IdLista").trimmed(), "1");
+    EXPECT_EQ(ventana.lblLista.trimmed(), "Lista de Precio: LISTA D'UNO");
+    EXPECT_EQ(ventana.lblRuta, "C:\\NOV\\CAMBIOS.TXT");
+    EXPECT_EQ(ventana.lblRutaToolTip, "C:\\NOV\\CAMBIOS.TXT");
+    const auto f = filas();
+    ASSERT_EQ(f.size(), 2);
+    EXPECT_EQ(f[0][FilaNovedad::Descripcion], "QUESO   ");
+    EXPECT_EQ(f[0][FilaNovedad::TipoIva], " ");
+    EXPECT_EQ(f[0][FilaNovedad::Tipo], " ");
+    EXPECT_EQ(f[0][FilaNovedad::Id], QString::number(a));
+    EXPECT_EQ(f[0][FilaNovedad::NoMarcar], "");
+    EXPECT_EQ(f[1][FilaNovedad::TipoIva], "1");
+    EXPECT_EQ(f[1][FilaNovedad::Tipo], "I");
+    EXPECT_EQ(f[1][FilaNovedad::Id], QString::number(b));
+    // Regeneration mode.
+    EXPECT_FALSE(ventana.campoHabilitado("Codigo"));
+    EXPECT_FALSE(ventana.cmdExaminarHabilitado);
+    EXPECT_FALSE(ventana.CmdBuscarHabilitado);
+    EXPECT_TRUE(ventana.cmdExportarHabilitado);
+    EXPECT_TRUE(ventana.CmdEtiquetasHabilitado);
+    EXPECT_TRUE(ventana.UtilLin1.ReporteEnabled);
+    EXPECT_TRUE(ventana.UtilLin1.CancelarEnabled);
+    EXPECT_FALSE(ventana.UtilLin1.CerrarEnabled);
+    EXPECT_FALSE(ventana.UtilLin1.NuevoEnabled);
+    // The stored folder is missing here: generation says so and records nothing.
+    op.responde(Operador::Si);
+    EXPECT_EQ(lote->cmdExportar().estado, ResultadoGeneracion::Estado::SinCarpeta);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE RETRANSMITIDO IS NOT NULL"), 0);
+
+    // A batch of one row fills row 1 and adds none.
+    esquema->filaLote({.codigo = 10, .idLista = "1", .codInterno = "000000001"});
+    ventana.campo("Codigo") = "10";
+    lote->CargaLote();
+    EXPECT_EQ(ventana.MSFlexGrid1.Rows(), 2);
+    EXPECT_EQ(celda(1, FilaNovedad::CodInterno), "000000001");
+
+    // An unknown code changes nothing; a code that is no number is refused first.
+    op.limpia();
+    ventana.campo("Codigo") = "11";
+    EXPECT_EQ(lote->CargaLote().estado, ResultadoCarga::Estado::SinNovedades);
+    EXPECT_EQ(ventana.MSFlexGrid1.Rows(), 2);
+    EXPECT_TRUE(op.preguntas().isEmpty());
+    ventana.campo("Codigo") = "10 OR 1=1";
+    EXPECT_EQ(lote->CargaLote().estado, ResultadoCarga::Estado::Rechazado);
+    EXPECT_EQ(preguntas(), QStringList({"El código de la novedad debe ser un número entero."}));
+}
+
+TEST_P(GeneracionTest, TestigoYEtiquetasPorElServicioDeReportes) {
+    struct Impresora : QlReport::Impresora {
+        QStringList llamadas;
+        void Imprime(const QString&, const QString& reporte, const QStringList& parametros,
+                     const QString& seleccion, const QString&,
+                     const QStringList& formulas) override {
+            llamadas << reporte + "|" + parametros.join(",") + "|" + seleccion + "|" +
+                            formulas.join(",");
+        }
+    } impresora;
+    QlReport::fijaImpresora(&impresora);
+    ventana.campo("Codigo") = "12";
+    TestigoQlReport t(ventana);
+    t.ImprimeTestigo(false);
+    t.ImprimeTestigo(true);
+    esquema->ejecuta("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'NOMBRE'");
+    t.ImprimeTestigo(false);
+    QlReport::fijaImpresora(nullptr);
+    EXPECT_EQ(impresora.llamadas,
+              QStringList({"RP_Tarvelo||{mv_tarvelo.codigo} =12|Empresa = 'SUPERMERCADOS DEMO "
+                           "S.A.',,,,,,,",
+                           "MA_PRE3||{mv_tarvelo.codigo} =12|Empresa = 'SUPERMERCADOS DEMO "
+                           "S.A.',,,,,,,",
+                           "RP_Tarvelo||{mv_tarvelo.codigo} =12|Empresa = '',,,,,,,"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, GeneracionTest, valoresMotores(), nombreMotor);
