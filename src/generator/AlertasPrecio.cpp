@@ -1,0 +1,141 @@
+#include "generator/AlertasPrecio.h"
+
+#include "generator/FilaNovedad.h"
+#include "generator/FormatoNovedad.h"
+#include "generator/GrillaLote.h"
+
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+QString porcentaje(double v) {
+    QString t = QString::number(std::abs(v), 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+    return (v >= 0 ? QStringLiteral("+") : QStringLiteral("-")) + t + QLatin1Char('%');
+}
+
+QString umbral(double v) {
+    return QString::number(v, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+} // namespace
+
+QString AlertaFila::Describe() const {
+    return QStringLiteral("Fila %1 (%2): %3")
+        .arg(fila)
+        .arg(codigo.trimmed(), motivos.join(QStringLiteral("; ")));
+}
+
+namespace AlertasPrecio {
+
+QStringList Motivos(const PreciosAlerta& p, const UmbralesAlerta& u) {
+    QStringList r;
+    if (!p.precio) {
+        return r;
+    }
+    const qint64 n = *p.precio;
+    if (n == 0) {
+        r << QStringLiteral("precio cero");
+        return r;
+    }
+    // Compared exactly: |n - a| * 100 > limit * a, so a change of exactly the
+    // limit does not alert and one thousandth past it does.
+    if (p.anterior && *p.anterior > 0) {
+        const qint64 a = *p.anterior;
+        const long double cambio = (long double)(n - a) * 100.0L;
+        if (std::fabs(cambio) > (long double)u.variacionMaxima * (long double)a) {
+            r << QStringLiteral("cambio de %1 contra el último precio enviado (%2)")
+                     .arg(porcentaje(double(cambio / (long double)a)), Importe(a));
+        }
+    }
+    if (p.regular && *p.regular > 0 && n >= *p.regular) {
+        r << QStringLiteral("oferta %1 no menor que el precio regular %2")
+                 .arg(Importe(n), Importe(*p.regular));
+    }
+    if (p.costo && *p.costo > 0 &&
+        (long double)n * 100.0L < (long double)*p.costo * (100.0L + (long double)u.margenMinimo)) {
+        r << (u.margenMinimo > 0
+                  ? QStringLiteral("precio %1 bajo el costo %2 más el margen mínimo del %3%")
+                        .arg(Importe(n), Importe(*p.costo), umbral(u.margenMinimo))
+                  : QStringLiteral("precio %1 bajo el costo %2").arg(Importe(n), Importe(*p.costo)));
+    }
+    return r;
+}
+
+QList<AlertaFila> Revisa(const GrillaLote& g, const QHash<qint64, qint64>& regulares,
+                         const QHash<QString, QString>& anteriores, const UmbralesAlerta& u) {
+    QList<AlertaFila> r;
+    for (int f = 1; f < g.Rows(); ++f) {
+        if (FilaNovedad::EnBlanco(g, f)) {
+            continue;
+        }
+        PreciosAlerta p;
+        p.precio = Milesimas(g.Celda(f, FilaNovedad::Precio));
+        p.costo = Milesimas(g.Celda(f, FilaNovedad::PrecioCosto));
+        const QString codigo = g.TextMatrix(f, FilaNovedad::CodInterno);
+        const auto anterior = anteriores.constFind(codigo.trimmed());
+        if (anterior != anteriores.constEnd()) {
+            p.anterior = Milesimas(*anterior);
+        }
+        bool ok = false;
+        const qint64 id = g.Celda(f, FilaNovedad::Id).trimmed().toLongLong(&ok);
+        const auto regular = ok ? regulares.constFind(id) : regulares.constEnd();
+        if (regular != regulares.constEnd()) {
+            p.regular = *regular;
+        }
+        QStringList motivos = Motivos(p, u);
+        if (!motivos.isEmpty()) {
+            r.push_back({f, codigo, std::move(motivos)});
+        }
+    }
+    return r;
+}
+
+QStringList Articulos(const GrillaLote& g) {
+    QStringList r;
+    QSet<QString> vistos;
+    for (int f = 1; f < g.Rows(); ++f) {
+        if (FilaNovedad::EnBlanco(g, f)) {
+            continue;
+        }
+        const QString c = g.TextMatrix(f, FilaNovedad::CodInterno);
+        if (!vistos.contains(c)) {
+            vistos.insert(c);
+            r << c;
+        }
+    }
+    return r;
+}
+
+std::optional<qint64> Milesimas(QStringView celda) {
+    const QStringView t = celda.trimmed();
+    if (t.isEmpty() || t.size() > 18) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    return ok ? std::optional<qint64>(v) : std::nullopt;
+}
+
+QString Importe(qint64 milesimas) {
+    const qint64 a = milesimas < 0 ? -milesimas : milesimas;
+    QString t = QString::number(a / 1000) + QLatin1Char(',') +
+                QStringLiteral("%1").arg(a % 1000, 3, 10, QLatin1Char('0'));
+    if (t.endsWith(QLatin1Char('0'))) {
+        t.chop(1); // two decimals unless the third one counts
+    }
+    return milesimas < 0 ? QLatin1Char('-') + t : t;
+}
+
+double LeeUmbral(const QString& texto, double defecto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) {
+        return defecto;
+    }
+    const std::optional<double> v = FormatoNovedad::LeeImporte(t);
+    if (!v || !std::isfinite(*v) || *v < 0) {
+        return defecto;
+    }
+    return *v;
+}
+
+} // namespace AlertasPrecio
