@@ -263,6 +263,15 @@ CREATE TABLE MV_TARVELO_CARGAS (
     RecuperaHasta VARCHAR(10)
 );
 
+-- Batches whose rows came from a load that ended on a failure before reading
+-- its whole source: the rows it read and the rows it found (the program's
+-- own table; the witness says so).
+CREATE TABLE MV_TARVELO_INCOMPLETAS (
+    Codigo INTEGER NOT NULL,
+    Leidas INTEGER NOT NULL,
+    Total INTEGER NOT NULL
+);
+
 CREATE TABLE V_MV_FALTANTES (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     FechaHora DATETIME,

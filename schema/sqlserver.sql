@@ -288,6 +288,16 @@ CREATE TABLE MV_TARVELO_CARGAS (
 );
 GO
 
+-- Batches whose rows came from a load that ended on a failure before reading
+-- its whole source: the rows it read and the rows it found (the program's
+-- own table; the witness says so).
+CREATE TABLE MV_TARVELO_INCOMPLETAS (
+    Codigo INT NOT NULL,
+    Leidas INTEGER NOT NULL,
+    Total INTEGER NOT NULL
+);
+GO
+
 CREATE TABLE V_MV_FALTANTES (
     ID int IDENTITY(1,1) PRIMARY KEY,
     FechaHora datetime,

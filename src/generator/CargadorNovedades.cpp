@@ -366,8 +366,7 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
         r.leidas = leidas;
         r.total = total;
         if (incompleta) {
-            lote_.ventana().cargaIncompleta =
-                QStringLiteral("Carga incompleta: %1 de %2 filas").arg(leidas).arg(total);
+            lote_.ventana().cargaIncompleta = CargaIncompleta{leidas, total};
         }
         lote_.ventana().avisa();
         return r;

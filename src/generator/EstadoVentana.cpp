@@ -134,7 +134,7 @@ EstadoVentana::Vista EstadoVentana::vista() const {
     v.textoLista = textoLista;
     v.textoRuta = textoRuta;
     v.textoRecuperacion = textoRecuperacion;
-    v.cargaIncompleta = cargaIncompleta;
+    v.cargaIncompleta = cargaIncompleta ? cargaIncompleta->texto() : QString();
     v.rangoVisible = rangoVisible;
     v.tipoRango = tipoRango;
     v.rangoSinMarcar = rangoSinMarcar;

@@ -293,6 +293,9 @@ void GeneradorLote::Confirma(ArchivosCambio& archivos, qint64 codigo) {
             codigo, QlUtil::FormateaCodigo(cabecera_.lista, ReglasLote::kLargoLista),
             *cargaPendiente_);
     }
+    if (cargaIncompleta_) {
+        lote_.repositorio().AnotaCargaIncompleta(codigo, *cargaIncompleta_);
+    }
     lote_.repositorio().ConfirmaGeneracion();
 }
 
@@ -471,9 +474,9 @@ ResultadoGeneracion GeneradorLote::Genera() {
     }
     // A load cut short by a failure is never sent as if it were whole: the
     // rows it did not read stay pending, but the operator must know.
-    if (!v.cargaIncompleta.isEmpty() &&
+    if (v.cargaIncompleta &&
         pregunta(Operador::IdPregunta::Otra,
-                 v.cargaIncompleta +
+                 v.cargaIncompleta->texto() +
                      QStringLiteral(": las filas no leídas siguen pendientes y no irán en "
                                     "este lote.\r\n¿Generar el lote de todos modos?"),
                  QStringLiteral("ATENCIÓN")) != Operador::Si) {
@@ -547,8 +550,10 @@ ResultadoGeneracion GeneradorLote::Genera() {
         }
     }
     cargaPendiente_.reset();
+    cargaIncompleta_.reset();
     if (!regeneracion) {
         cargaPendiente_ = v.cargaPendiente;
+        cargaIncompleta_ = v.cargaIncompleta;
     }
     // A stored batch goes out as it was accepted; a new one is looked at
     // price by price.

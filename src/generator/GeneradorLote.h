@@ -5,6 +5,7 @@
 #include "generator/LoteNovedades.h"
 #include "utility_library/ErrorKX.h"
 #include "generator/VentanaCarga.h"
+#include "utility_library/CargaIncompleta.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -134,4 +135,5 @@ private:
     CabeceraLote cabecera_;
     // The pending load a new batch's rows came from, recorded with it.
     std::optional<VentanaCarga> cargaPendiente_;
+    std::optional<CargaIncompleta> cargaIncompleta_;
 };

@@ -2,6 +2,7 @@
 
 #include "generator/ArticulosBalanza.h"
 #include "generator/VentanaCarga.h"
+#include "utility_library/CargaIncompleta.h"
 
 #include <QDate>
 #include <QHash>
@@ -233,6 +234,11 @@ public:
     virtual void AnotaCargaPendiente(qint64 codigo, const QString& lista,
                                      const VentanaCarga& ventana) {
         (void)codigo, (void)lista, (void)ventana;
+    }
+    // Records, inside the open generation, that the batch's rows came from a
+    // load that did not read its whole source.
+    virtual void AnotaCargaIncompleta(qint64 codigo, const CargaIncompleta& carga) {
+        (void)codigo, (void)carga;
     }
     // Records, inside the open generation, the alerts the operator accepted.
     virtual void AnotaAlertas(qint64 codigo, const std::vector<AlertaGrabada>& alertas) {

@@ -42,7 +42,7 @@ struct RepositorioLoteSql::Sentencias {
     std::unique_ptr<SentenciaPreparada> articulo, tipo, ultimoPrecio, balanza, maximo, existe,
         balanzaEnBloque, marca, marcaEnEstado, insercion, estampa, guarda, libera, marcaEInserta,
         anotaPublicacion, publicacionHecha, pendientes, ultimosPrecios, anotaAlerta, anotaArchivo,
-        archivos, archivosConHuella, ultimaCarga, anotaCarga;
+        archivos, archivosConHuella, ultimaCarga, anotaCarga, anotaIncompleta;
     bool tablasPropias = false;
     // The program's own tables created one by one where a load needs one.
     QSet<QString> tablasCreadas;
@@ -260,6 +260,14 @@ void RepositorioLoteSql::AnotaCargaPendiente(qint64 codigo, const QString& lista
               QStringLiteral("cmdExportar"))
         .ejecuta(
             {codigo, listaDeCarga(lista), dia(v.hoy), dia(v.recuperaDesde), dia(v.recuperaHasta)});
+}
+
+void RepositorioLoteSql::AnotaCargaIncompleta(qint64 codigo, const CargaIncompleta& carga) {
+    sentencia(s_->anotaIncompleta,
+              QStringLiteral(
+                  "INSERT INTO MV_TARVELO_INCOMPLETAS (Codigo, Leidas, Total) VALUES (?, ?, ?)"),
+              QStringLiteral("cmdExportar"))
+        .ejecuta({codigo, carga.leidas, carga.total});
 }
 
 std::unique_ptr<CursorOrigen> RepositorioLoteSql::Manual(const QString& lista,
@@ -886,6 +894,10 @@ QList<QPair<QString, QString>> tablasPropias(const Motor& motor) {
         {QStringLiteral("MV_TARVELO_CARGAS"),
          QStringLiteral("(Codigo %1 NOT NULL, IdLista varchar(4) NOT NULL, Dia varchar(10) NOT "
                         "NULL, RecuperaDesde varchar(10), RecuperaHasta varchar(10))")},
+        // Batches whose rows came from a load that did not read its whole
+        // source: the rows it read and the rows it found.
+        {QStringLiteral("MV_TARVELO_INCOMPLETAS"),
+         QStringLiteral("(Codigo %1 NOT NULL, Leidas integer NOT NULL, Total integer NOT NULL)")},
     };
     QList<QPair<QString, QString>> r;
     for (const auto& [nombre, columnas] : tablas) {

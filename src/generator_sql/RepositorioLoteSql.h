@@ -57,6 +57,7 @@ public:
     QHash<QString, QString> UltimosPreciosTransmitidos(const QString& lista,
                                                        const QStringList& codInternos) override;
     void AnotaAlertas(qint64 codigo, const std::vector<AlertaGrabada>& alertas) override;
+    void AnotaCargaIncompleta(qint64 codigo, const CargaIncompleta& carga) override;
     void AnotaCargaPendiente(qint64 codigo, const QString& lista,
                              const VentanaCarga& ventana) override;
     void AnotaArchivos(qint64 codigo, const std::vector<ArchivoGrabado>& archivos) override;

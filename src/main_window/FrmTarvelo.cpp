@@ -377,8 +377,8 @@ void FrmTarvelo::muestraEstado(unsigned areas) {
         lblRuta_->setToolTip(v.ayudaRuta);
         lblRecuperacion_->setText(v.textoRecuperacion);
         lblRecuperacion_->setVisible(!v.textoRecuperacion.isEmpty());
-        lblCarga_->setText(v.cargaIncompleta);
-        lblCarga_->setVisible(!v.cargaIncompleta.isEmpty());
+        lblCarga_->setText(v.cargaIncompleta ? v.cargaIncompleta->texto() : QString());
+        lblCarga_->setVisible(v.cargaIncompleta.has_value());
     }
     if (areas & EstadoVentana::RangoManual) {
         frmManual_->setVisible(v.rangoVisible);

@@ -4,6 +4,7 @@
 #include "db/Conexion.h"
 #include "reports/DefinicionReporte.h"
 #include "reports/ErroresReporte.h"
+#include "utility_library/CargaIncompleta.h"
 #include "utility_library/DiasSinNovedad.h"
 #include "utility_library/ErrorKX.h"
 #include "utility_library/QlTexto.h"
@@ -129,6 +130,18 @@ QString recuperacion(Conexion& conexion, const QVariant& codigo) {
                         return QDate::fromString(q.value(i).toString().trimmed(), Qt::ISODate);
                     };
                     r = DiasSinNovedad::aviso(dia(0), dia(1));
+                });
+    return r;
+}
+
+// What the witness says of a batch whose rows came from a load that did not
+// read its whole source; empty for a whole load.
+QString cargaIncompleta(Conexion& conexion, const QVariant& codigo) {
+    QString r;
+    leeOpcional(conexion,
+                QStringLiteral("SELECT Leidas, Total FROM MV_TARVELO_INCOMPLETAS WHERE Codigo = ?"),
+                codigo, [&](const QSqlQuery& q) {
+                    r = CargaIncompleta{q.value(0).toInt(), q.value(1).toInt()}.avisoTestigo();
                 });
     return r;
 }
@@ -267,6 +280,7 @@ DatosReporte LectorLote::lee(Conexion& conexion, const SeleccionReporte& selecci
         d.fija(CampoReporte::HuellaCambios, h.value(QStringLiteral("CAMBIOS.TXT")));
         d.fija(CampoReporte::HuellaBalanza, h.value(QStringLiteral("BALANZA.TXT")));
         d.fija(CampoReporte::Recuperacion, recuperacion(conexion, codigo));
+        d.fija(CampoReporte::CargaIncompleta, cargaIncompleta(conexion, codigo));
     }
     if (d.filas.isEmpty()) {
         throw FalloKX(ErroresReporte::kSinFilas,

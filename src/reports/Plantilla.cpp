@@ -8,7 +8,7 @@ const char* const kNombres[kCamposReporte] = {
     "Empresa",          "Codigo",       "IdLista",       "Lista",       "Fecha",
     "RutaArchivo",      "Usuario",      "Retransmitido", "Impreso",     "Filas",
     "RegistrosBalanza", "Avisos",       "HuellaCambios", "HuellaBalanza", "Recuperacion",
-    "Pagina",           "Paginas",
+    "CargaIncompleta",  "Pagina",           "Paginas",
 };
 } // namespace
 

@@ -43,6 +43,9 @@ enum class CampoReporte : int {
     // "Se incluyen las ofertas de los días sin novedad: del 08/03 al 09/03"
     // (empty when it took none)
     Recuperacion,
+    // a batch generated from a load that ended before reading its whole
+    // source says so (empty otherwise)
+    CargaIncompleta,
     // per page
     Pagina,
     Paginas,

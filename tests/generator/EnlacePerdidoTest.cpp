@@ -107,7 +107,8 @@ TEST_P(EnlacePerdidoTest, CargaIncompletaSeMarcaYReintentarRecargaTodo) {
     EXPECT_GE(r.total, 5000);
     EXPECT_GE(r.leidas, 10);
     EXPECT_LT(r.leidas, r.total / 2);
-    EXPECT_EQ(ventana.cargaIncompleta,
+    ASSERT_TRUE(ventana.cargaIncompleta);
+    EXPECT_EQ(ventana.cargaIncompleta->texto(),
               QStringLiteral("Carga incompleta: %1 de %2 filas").arg(r.leidas).arg(r.total));
     EXPECT_FALSE(corta.abierto);
 
@@ -117,7 +118,7 @@ TEST_P(EnlacePerdidoTest, CargaIncompletaSeMarcaYReintentarRecargaTodo) {
     const ResultadoGeneracion g = cargador->Genera();
     EXPECT_EQ(g.estado, ResultadoGeneracion::Estado::Declinado);
     ASSERT_EQ(vigilado.preguntas().size(), 2);
-    EXPECT_TRUE(vigilado.preguntas().last().texto.startsWith(ventana.cargaIncompleta))
+    EXPECT_TRUE(vigilado.preguntas().last().texto.startsWith(ventana.cargaIncompleta->texto()))
         << vigilado.preguntas().last().texto.toStdString();
     EXPECT_TRUE(vigilado.preguntas().last().estilo & Operador::SegundoPorDefecto);
     EXPECT_FALSE(QFile::exists(rutaCambios()));
@@ -129,7 +130,7 @@ TEST_P(EnlacePerdidoTest, CargaIncompletaSeMarcaYReintentarRecargaTodo) {
     const ResultadoCarga ignorada = cargador->CargaNovedades();
     EXPECT_EQ(vigilado.preguntas().size(), 1);
     EXPECT_TRUE(ignorada.incompleta);
-    EXPECT_FALSE(ventana.cargaIncompleta.isEmpty());
+    EXPECT_TRUE(ventana.cargaIncompleta);
 
     // "Reintentar" connects again and loads everything from the start.
     vigilado.limpia();
@@ -139,11 +140,32 @@ TEST_P(EnlacePerdidoTest, CargaIncompletaSeMarcaYReintentarRecargaTodo) {
     EXPECT_EQ(vigilado.preguntas().size(), 1);
     EXPECT_EQ(completa.estado, ResultadoCarga::Estado::Cargado);
     EXPECT_FALSE(completa.incompleta);
-    EXPECT_TRUE(ventana.cargaIncompleta.isEmpty());
+    EXPECT_FALSE(ventana.cargaIncompleta);
     EXPECT_GE(ventana.FilasCargadas(), r.total);
     EXPECT_TRUE(DB_Dll::instancia().gCnn->abierta());
     // Nothing was ever generated.
     EXPECT_EQ(EsquemaPrueba().cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 0);
+}
+
+// Generated all the same, the batch records what its load missed, for its
+// witness; the rows not read stay pending for the next batch.
+TEST_P(EnlacePerdidoTest, UnLoteDeCargaIncompletaQuedaAnotado) {
+    vigilado.responde(Operador::Abortar);
+    const ResultadoCarga r = cargador->CargaNovedades();
+    ASSERT_TRUE(r.incompleta);
+    ASSERT_TRUE(DB_Dll::instancia().gCnn->abierta() || repositorio->Reconecta());
+    const int filas = ventana.FilasCargadas();
+    ventana.fijaRuta(rutaCambios());
+    vigilado.responde(Operador::Si).responde(Operador::No); // generate; no witness now
+    const ResultadoGeneracion g = cargador->Genera();
+    ASSERT_EQ(g.estado, ResultadoGeneracion::Estado::Generado)
+        << vigilado.preguntas().last().texto.toStdString();
+    EsquemaPrueba e;
+    EXPECT_EQ(e.cuenta("SELECT COUNT(*) FROM MV_TARVELO_INCOMPLETAS WHERE Codigo = " + g.codigo +
+                       " AND Leidas = " + QString::number(r.leidas) +
+                       " AND Total = " + QString::number(r.total)),
+              1);
+    EXPECT_EQ(e.cuenta("SELECT COUNT(*) FROM MV_TARVELO"), filas);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, EnlacePerdidoTest, valoresMotores(), nombreMotor);

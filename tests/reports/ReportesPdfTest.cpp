@@ -109,6 +109,20 @@ TEST_P(ReportesPdfTest, ElTestigoMuestraElLoteYElPrecioAnterior) {
     EXPECT_FALSE(t.contains("777,00"));
 }
 
+// A batch generated from a load cut short says so; any other says nothing.
+TEST_P(ReportesPdfTest, ElTestigoDiceSiLaCargaFueIncompleta) {
+    EsquemaPrueba().ejecuta(
+        "INSERT INTO MV_TARVELO_INCOMPLETAS (Codigo, Leidas, Total) VALUES (2, 10000, 20035)");
+    const QString incompleto = pdf("incompleto.pdf");
+    const QString entero = pdf("entero.pdf");
+    ASSERT_EQ(ImprimeLotePdf("2", false, incompleto), 1);
+    ASSERT_EQ(ImprimeLotePdf("1", false, entero), 1);
+    const QString t = HerramientasPdf::texto(incompleto);
+    EXPECT_TRUE(t.contains(QString::fromUtf8("carga incompleta: se leyeron 10000 de 20035 filas")))
+        << t.toStdString();
+    EXPECT_FALSE(HerramientasPdf::texto(entero).contains("incompleta"));
+}
+
 TEST_P(ReportesPdfTest, LasEtiquetasSeLeenConUnLectorDeCodigos) {
     const QString archivo = pdf("etiquetas.pdf");
     EXPECT_EQ(ImprimeLotePdf("2", true, archivo), 1);
