@@ -106,11 +106,11 @@ int main(int argc, char** argv) {
     try {
         t.restart();
         double cpu = msCpu();
-        paginasTestigo = ImprimeLotePdf(gen.codigo, false, testigo);
+        paginasTestigo = ImprimeLotePdf(gen.codigo.toLongLong(), false, testigo);
         msTestigo = t.restart();
         cpuTestigo = msCpu() - cpu;
         cpu = msCpu();
-        paginasEtiquetas = ImprimeLotePdf(gen.codigo, true, etiquetas);
+        paginasEtiquetas = ImprimeLotePdf(gen.codigo.toLongLong(), true, etiquetas);
         msEtiquetas = t.elapsed();
         cpuEtiquetas = msCpu() - cpu;
     } catch (const FalloKX& e) {

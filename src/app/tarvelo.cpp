@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     // set-up, save as PDF).
     ImpresoraVistaPrevia impresora(&ventana);
     QlReport::fijaImpresora(&impresora);
-    TestigoQlReport testigo(estado);
+    TestigoQlReport testigo;
     lote.fijaImpresor(&testigo);
     OperadorQt operadorVentana(&ventana);
     fijaOperador(&operadorVentana);

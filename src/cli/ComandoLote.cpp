@@ -100,9 +100,7 @@ int inicia(const QString& linea, QTextStream& err) {
 // to that PDF file.
 class TestigoEnPdf {
 public:
-    TestigoEnPdf(const std::optional<QString>& archivo, EstadoVentana& ventana, LoteNovedades& lote,
-                 OperadorLote& op)
-        : testigo_(ventana) {
+    TestigoEnPdf(const std::optional<QString>& archivo, LoteNovedades& lote, OperadorLote& op) {
         if (!archivo) {
             return;
         }
@@ -393,7 +391,7 @@ int ComandoGenerar(const QStringList& args, QTextStream& out, QTextStream& err) 
     EstadoVentana ventana;
     const std::unique_ptr<RepositorioLote> repositorio = RepositorioDeLaSesion();
     LoteNovedades lote(ventana, *repositorio, Dll_Display::instancia(), &ParametrosConfigurados);
-    const TestigoEnPdf testigo(valor(o, "testigo-pdf"), ventana, lote, entorno.op());
+    const TestigoEnPdf testigo(valor(o, "testigo-pdf"), lote, entorno.op());
     // A batch an earlier run committed and never published goes out first.
     for (const QString& aviso : lote.PublicaPendientes()) {
         err << aviso << Qt::endl;
@@ -508,7 +506,7 @@ int ComandoRegenerar(const QStringList& args, QTextStream& out, QTextStream& err
     EstadoVentana ventana;
     const std::unique_ptr<RepositorioLote> repositorio = RepositorioDeLaSesion();
     LoteNovedades lote(ventana, *repositorio, Dll_Display::instancia(), &ParametrosConfigurados);
-    const TestigoEnPdf testigo(valor(o, "testigo-pdf"), ventana, lote, entorno.op());
+    const TestigoEnPdf testigo(valor(o, "testigo-pdf"), lote, entorno.op());
     // A batch an earlier run committed and never published goes out first.
     for (const QString& aviso : lote.PublicaPendientes()) {
         err << aviso << Qt::endl;

@@ -52,7 +52,8 @@ int ComandoTestigo(const QStringList& argumentos, QTextStream& out, QTextStream&
     }
     codigo = codigo.trimmed();
     // Read as every other command reads a batch code.
-    if (!ReglasLote::LeeCodigo(codigo)) {
+    const std::optional<qint64> numero = ReglasLote::LeeCodigo(codigo);
+    if (!numero) {
         err << "El codigo del lote debe ser un numero entero: " << codigo << Qt::endl;
         return kInvalido;
     }
@@ -76,7 +77,7 @@ int ComandoTestigo(const QStringList& argumentos, QTextStream& out, QTextStream&
         return inicio == CodigoInicio::DatosIncompletos ? kInvalido : kFallo;
     }
     try {
-        const int paginas = ImprimeLotePdf(codigo, etiquetas, archivo);
+        const int paginas = ImprimeLotePdf(*numero, etiquetas, archivo);
         out << "testigo codigo=" << codigo << " reporte=" << (etiquetas ? "MA_PRE3" : "RP_Tarvelo")
             << " paginas=" << paginas << " pdf=\""
             << QDir::toNativeSeparators(destino.absoluteFilePath()) << "\"" << Qt::endl;

@@ -638,7 +638,7 @@ ResultadoGeneracion GeneradorLote::Genera() {
 
     if (pregunta(Operador::IdPregunta::Testigo, kTestigo, QStringLiteral("Atención")) ==
         Operador::Si) {
-        if (!pasos.paso([&] { lote_.ImprimeTestigo(false); })) {
+        if (!pasos.paso([&] { lote_.ImprimeTestigo(codigo, false); })) {
             return r;
         }
     }

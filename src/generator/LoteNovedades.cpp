@@ -424,9 +424,18 @@ ResultadoGeneracion LoteNovedades::Genera() {
 }
 
 void LoteNovedades::ImprimeTestigo(bool etiquetas) {
+    // The batch the window shows, its code read as every command reads it.
+    const std::optional<qint64> codigo = LeeCodigo(ventana_.campo(QStringLiteral("Codigo")));
+    if (!codigo) {
+        throw FalloKX(3021, CargadorLote::kCodigoInvalido, QStringLiteral("ImprimeTestigo"));
+    }
+    ImprimeTestigo(*codigo, etiquetas);
+}
+
+void LoteNovedades::ImprimeTestigo(qint64 codigo, bool etiquetas) {
     if (!impresor_) {
         throw FalloKX(3021, QStringLiteral("No hay impresora de reportes disponible"),
                       QStringLiteral("ImprimeTestigo"));
     }
-    impresor_->ImprimeTestigo(etiquetas);
+    impresor_->ImprimeTestigo(codigo, etiquetas);
 }

@@ -186,7 +186,10 @@ public:
     // written to the error log. A failure is reported the same way and the
     // batch stays noted for the next run.
     QStringList PublicaPendientes();
+    // The report of the batch whose code the Codigo field holds (throws
+    // FalloKX when it holds no code), or of batch `codigo`.
     void ImprimeTestigo(bool etiquetas);
+    void ImprimeTestigo(qint64 codigo, bool etiquetas);
 
     // The error dialog of an operation named `rutina`: 4 retry, 5 go on, else leave.
     static int ReportaError(const ErrorKX& e, const QString& rutina);

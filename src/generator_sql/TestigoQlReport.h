@@ -2,15 +2,9 @@
 
 #include "generator/ImpresorTestigo.h"
 
-class EstadoVentana;
-
 // The witness and labels reports through the utility library's report
-// service, selecting the batch whose code the window shows.
+// service, with the company name of the configuration.
 class TestigoQlReport : public ImpresorTestigo {
 public:
-    explicit TestigoQlReport(const EstadoVentana& ventana) : ventana_(ventana) {}
-    void ImprimeTestigo(bool etiquetas) override;
-
-private:
-    const EstadoVentana& ventana_;
+    void ImprimeTestigo(qint64 codigo, bool etiquetas) override;
 };

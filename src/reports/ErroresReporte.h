@@ -5,7 +5,6 @@ namespace ErroresReporte {
 constexpr int kSinImpresora = 20545; // kept by QlReport itself
 constexpr int kDefinicionFaltante = 20546;
 constexpr int kDefinicionInvalida = 20547;
-constexpr int kFormulaInvalida = 20548;
 constexpr int kSinFilas = 20549;
 constexpr int kSinConexion = 20550;
 constexpr int kLectura = 20551;

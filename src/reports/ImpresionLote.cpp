@@ -18,28 +18,17 @@ public:
 
 } // namespace
 
-QString FormulaSeleccionLote(const QString& codigo) {
-    return QStringLiteral("{mv_tarvelo.codigo} =") + codigo;
+QString ReporteLote(bool etiquetas) {
+    return etiquetas ? QStringLiteral("MA_PRE3") : QStringLiteral("RP_Tarvelo");
 }
 
-QStringList FormulasLote() {
-    // A missing key reads as a single blank: the formula then holds an empty name.
-    return {QStringLiteral("Empresa = '") + ModGlobal::Cfg(QStringLiteral("NOMBRE")).trimmed() +
-                QLatin1Char('\''),
-            QString(),
-            QString(),
-            QString(),
-            QString(),
-            QString(),
-            QString(),
-            QString()};
+PedidoReporte PedidoLote(const QString& reporte, qint64 codigo) {
+    return {reporte, codigo, ModGlobal::Cfg(QStringLiteral("NOMBRE")).trimmed()};
 }
 
-int ImprimeLotePdf(const QString& codigo, bool etiquetas, const QString& archivo) {
+int ImprimeLotePdf(qint64 codigo, bool etiquetas, const QString& archivo) {
     ImpresoraPdf pdf(archivo);
     ImpresoraInstalada instalada(pdf);
-    QlReport::Imprime(etiquetas ? QStringLiteral("MA_PRE3") : QStringLiteral("RP_Tarvelo"),
-                      QStringList{QString()}, FormulaSeleccionLote(codigo), ModGlobal::gDsnReportes,
-                      FormulasLote());
+    QlReport::Imprime(PedidoLote(ReporteLote(etiquetas), codigo));
     return pdf.paginas();
 }

@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "utility_library/QlReport.h"
 
-// The formulas the window prints a batch with: the selection on the batch
-// code, as typed, and the company name of configuration key "NOMBRE" in the
-// first of eight formula texts.
-QString FormulaSeleccionLote(const QString& codigo);
-QStringList FormulasLote();
+#include <QString>
+
+// Report `reporte` of batch `codigo` with the company name of configuration
+// key "NOMBRE" (blank when the key is missing), as every front end prints it.
+PedidoReporte PedidoLote(const QString& reporte, qint64 codigo);
+// The witness's or (with `etiquetas`) the labels' report name.
+QString ReporteLote(bool etiquetas);
 
 // Writes the witness (or, with `etiquetas`, the labels) of batch `codigo` to
 // `archivo` through QlReport with the program's open connection; returns the
 // number of pages. Throws FalloKX.
-int ImprimeLotePdf(const QString& codigo, bool etiquetas, const QString& archivo);
+int ImprimeLotePdf(qint64 codigo, bool etiquetas, const QString& archivo);

@@ -9,10 +9,8 @@
 class ImpresoraPdf : public QlReport::Impresora {
 public:
     explicit ImpresoraPdf(const QString& archivo) : destino_(archivo), servicio_(destino_) {}
-    void Imprime(const QString& carpeta, const QString& reporte, const QStringList& parametros,
-                 const QString& formulaSeleccion, const QString& conexion,
-                 const QStringList& formulas) override {
-        servicio_.Imprime(carpeta, reporte, parametros, formulaSeleccion, conexion, formulas);
+    void Imprime(const QString& carpeta, const PedidoReporte& pedido) override {
+        servicio_.Imprime(carpeta, pedido);
         ++impresiones_;
     }
     // Reports written so far, and the pages of the last one.

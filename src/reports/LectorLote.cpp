@@ -21,30 +21,9 @@ namespace {
 
 const QString kFuente = QStringLiteral("QlReport");
 
-QString columnaElegida(const SeleccionReporte& s) {
-    if (s.tabla.compare(QLatin1String("MV_TARVELO"), Qt::CaseInsensitive) != 0) {
-        throw FalloKX(ErroresReporte::kFormulaInvalida,
-                      QStringLiteral("La fórmula de selección nombra la tabla %1; este reporte "
-                                     "lee MV_TARVELO.")
-                          .arg(s.tabla),
-                      kFuente);
-    }
-    // The columns a selection may name: those of the batch table.
-    for (const QString& c : TablaLote::Columnas()) {
-        if (c.compare(s.columna, Qt::CaseInsensitive) == 0) {
-            return c;
-        }
-    }
-    throw FalloKX(ErroresReporte::kFormulaInvalida,
-                  QStringLiteral("La fórmula de selección nombra la columna %1, que MV_TARVELO "
-                                 "no tiene.")
-                      .arg(s.columna),
-                  kFuente);
-}
-
 // The previous batch row of the same list and article: the latest one
 // inserted before this row under another code.
-QString consulta(const QString& columna) {
+QString consulta() {
     return QStringLiteral(
                "SELECT t.ID, t.Codigo, t.IdLista, t.Nombre, t.Fecha, t.TipoMov, t.CodInterno, "
                "t.Descripcion, t.Marca, t.PrecioVenta, t.Precio, t.PrecioCosto, t.CodBarra, "
@@ -52,8 +31,7 @@ QString consulta(const QString& columna) {
                "p.Codigo AS LoteAnterior FROM MV_TARVELO t LEFT JOIN MV_TARVELO p ON p.ID = "
                "(SELECT MAX(q.ID) FROM MV_TARVELO q WHERE q.IdLista = t.IdLista AND "
                "q.CodInterno = t.CodInterno AND q.Codigo <> t.Codigo AND q.ID < t.ID) "
-               "WHERE t.") +
-           columna + QStringLiteral(" = ? ORDER BY t.ID");
+               "WHERE t.Codigo = ? ORDER BY t.ID");
 }
 
 QString texto(const QSqlQuery& q, int i) {
@@ -164,10 +142,8 @@ QString LectorLote::importe(qint64 milesimas, int decimales, const QString& sepa
     return QlUtil::TextoMilesimas(milesimas, decimales, separador);
 }
 
-DatosReporte LectorLote::lee(Conexion& conexion, const SeleccionReporte& seleccion,
-                             const DefinicionReporte& def,
-                             const QHash<QString, QString>& formulas) {
-    const QString columna = columnaElegida(seleccion);
+DatosReporte LectorLote::lee(Conexion& conexion, qint64 codigoLote, const DefinicionReporte& def,
+                             const QString& empresa) {
     if (!conexion.abierta()) {
         throw FalloKX(ErroresReporte::kSinConexion,
                       QStringLiteral("No hay conexión con la base de datos para el reporte."),
@@ -175,13 +151,13 @@ DatosReporte LectorLote::lee(Conexion& conexion, const SeleccionReporte& selecci
     }
     QSqlQuery q(conexion.baseQt());
     q.setForwardOnly(true);
-    if (!q.prepare(conexion.textoMotor(consulta(columna)))) {
+    if (!q.prepare(conexion.textoMotor(consulta()))) {
         throw FalloKX(ErroresReporte::kLectura,
                       QStringLiteral("No se pudieron leer las filas del reporte: %1")
                           .arg(q.lastError().text()),
                       kFuente);
     }
-    q.addBindValue(seleccion.valor);
+    q.addBindValue(codigoLote);
     if (!q.exec()) {
         throw FalloKX(ErroresReporte::kLectura,
                       QStringLiteral("No se pudieron leer las filas del reporte: %1")
@@ -284,12 +260,12 @@ DatosReporte LectorLote::lee(Conexion& conexion, const SeleccionReporte& selecci
     }
     if (d.filas.isEmpty()) {
         throw FalloKX(ErroresReporte::kSinFilas,
-                      QStringLiteral("No hay filas en MV_TARVELO con %1 = %2: no se imprime nada.")
-                          .arg(columna, seleccion.valor.toString()),
+                      QStringLiteral("No hay filas en MV_TARVELO con Codigo = %1: no se imprime nada.")
+                          .arg(codigoLote),
                       kFuente);
     }
     d.fija(CampoReporte::Titulo, def.titulo);
-    d.fija(CampoReporte::Empresa, formulas.value(QStringLiteral("empresa")).trimmed());
+    d.fija(CampoReporte::Empresa, empresa.trimmed());
     d.fija(CampoReporte::Retransmitido, retransmitido);
     const QDateTime ahora = Reloj::ahora();
     d.fija(CampoReporte::Impreso, Regional::fechaCorta(ahora.date()) + QLatin1Char(' ') +

@@ -2,7 +2,6 @@
 
 #include "db/DB_Dll.h"
 #include "reports/ErroresReporte.h"
-#include "reports/FormulasReporte.h"
 #include "reports/LectorLote.h"
 #include "utility_library/ErrorKX.h"
 
@@ -39,26 +38,20 @@ QString ServicioReportes::ArchivoDefinicion(const QString& carpeta, const QStrin
     return dir.filePath(buscado);
 }
 
-ReportePreparado ServicioReportes::prepara(const QString& carpeta, const QString& reporte,
-                                           const QString& formulaSeleccion,
-                                           const QStringList& formulas) {
+ReportePreparado ServicioReportes::prepara(const QString& carpeta, const PedidoReporte& pedido) {
+    const QString& reporte = pedido.reporte;
     DefinicionReporte d = DefinicionReporte::lee(ArchivoDefinicion(carpeta, reporte));
-    const SeleccionReporte s = FormulasReporte::leeSeleccion(formulaSeleccion);
-    const QHash<QString, QString> f = FormulasReporte::leeFormulas(formulas);
     if (!db_->gCnn || !db_->gCnn->abierta()) {
         throw FalloKX(
             ErroresReporte::kSinConexion,
             QStringLiteral("No hay conexión con la base de datos para el reporte %1.").arg(reporte),
             QStringLiteral("QlReport"));
     }
-    DatosReporte datos = LectorLote::lee(*db_->gCnn, s, d, f);
+    DatosReporte datos = LectorLote::lee(*db_->gCnn, pedido.codigoLote, d, pedido.empresa);
     return ReportePreparado(reporte.trimmed(), std::move(d), std::move(datos));
 }
 
-void ServicioReportes::Imprime(const QString& carpeta, const QString& reporte,
-                               const QStringList& /*parametros*/, const QString& formulaSeleccion,
-                               const QString& /*conexion*/, const QStringList& formulas) {
-    // The connection text is the report engine's own: the rows come through
-    // the program's open connection instead.
-    destino_.imprime(prepara(carpeta, reporte, formulaSeleccion, formulas));
+void ServicioReportes::Imprime(const QString& carpeta, const PedidoReporte& pedido) {
+    // The rows come through the program's open connection.
+    destino_.imprime(prepara(carpeta, pedido));
 }

@@ -6,7 +6,7 @@
 class DB_Dll;
 
 // The printer behind QlReport::Imprime: finds the report's definition in the
-// report folder, reads the batch rows the selection formula chooses through
+// report folder, reads the batch's rows through
 // the program's connection and hands the prepared report to its destination.
 // Every failure throws FalloKX to the caller's error handler; nothing is put
 // out then.
@@ -16,13 +16,10 @@ public:
     // Reads through `db` instead of the program-wide instance.
     ServicioReportes(DestinoReporte& destino, DB_Dll& db);
 
-    void Imprime(const QString& carpeta, const QString& reporte, const QStringList& parametros,
-                 const QString& formulaSeleccion, const QString& conexion,
-                 const QStringList& formulas) override;
+    void Imprime(const QString& carpeta, const PedidoReporte& pedido) override;
 
     // Everything Imprime does short of the destination.
-    ReportePreparado prepara(const QString& carpeta, const QString& reporte,
-                             const QString& formulaSeleccion, const QStringList& formulas);
+    ReportePreparado prepara(const QString& carpeta, const PedidoReporte& pedido);
 
     // The definition file of a report: "<carpeta>/reports/<reporte>.txt",
     // the name compared without regard to case. Throws FalloKX for a name

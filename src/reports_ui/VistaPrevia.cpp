@@ -1,10 +1,8 @@
 #include "reports_ui/VistaPrevia.h"
 
 #include "reports/ImpresionLote.h"
-#include "runtime/ValoresGlobales.h"
 
-void MuestraVistaPrevia(const QString& reporte, const QString& codigo, QWidget* padre) {
+void MuestraVistaPrevia(const QString& reporte, qint64 codigo, QWidget* padre) {
     ImpresoraVistaPrevia impresora(padre);
-    impresora.Imprime(QlReport::Ruta(), reporte, QStringList{QString()},
-                      FormulaSeleccionLote(codigo), ModGlobal::gDsnReportes, FormulasLote());
+    impresora.Imprime(QlReport::Ruta(), PedidoLote(reporte, codigo));
 }

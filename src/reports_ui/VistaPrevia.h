@@ -13,10 +13,8 @@ class QWidget;
 class ImpresoraVistaPrevia : public QlReport::Impresora {
 public:
     explicit ImpresoraVistaPrevia(QWidget* padre) : destino_(padre), servicio_(destino_) {}
-    void Imprime(const QString& carpeta, const QString& reporte, const QStringList& parametros,
-                 const QString& formulaSeleccion, const QString& conexion,
-                 const QStringList& formulas) override {
-        servicio_.Imprime(carpeta, reporte, parametros, formulaSeleccion, conexion, formulas);
+    void Imprime(const QString& carpeta, const PedidoReporte& pedido) override {
+        servicio_.Imprime(carpeta, pedido);
     }
 
 private:
@@ -25,6 +23,6 @@ private:
 };
 
 // Previews report `reporte` ("RP_Tarvelo" or "MA_PRE3") of batch `codigo`
-// over `padre`, with the same formulas the window prints with. Throws
+// over `padre`, with the company name the window prints with. Throws
 // FalloKX to the caller's error handler.
-void MuestraVistaPrevia(const QString& reporte, const QString& codigo, QWidget* padre);
+void MuestraVistaPrevia(const QString& reporte, qint64 codigo, QWidget* padre);

@@ -11,14 +11,12 @@ void QlReport::RutaReportes(const QString& carpeta) { gRuta = carpeta; }
 
 QString QlReport::Ruta() { return gRuta; }
 
-void QlReport::Imprime(const QString& reporte, const QStringList& parametros,
-                       const QString& formulaSeleccion, const QString& conexion,
-                       const QStringList& formulas) {
+void QlReport::Imprime(const PedidoReporte& pedido) {
     if (!gImpresora) {
         throw FalloKX(20545, QStringLiteral("No hay impresora de reportes disponible"),
                       QStringLiteral("QlReport"));
     }
-    gImpresora->Imprime(gRuta, reporte, parametros, formulaSeleccion, conexion, formulas);
+    gImpresora->Imprime(gRuta, pedido);
 }
 
 void QlReport::fijaImpresora(Impresora* i) { gImpresora = i; }

@@ -496,30 +496,25 @@ TEST_P(GeneracionTest, RecargaDeUnLoteGuardado) {
     EXPECT_EQ(preguntas(), QStringList({"El código de la novedad debe ser un número entero."}));
 }
 
+// The witness and the labels go to the report service by name, with the
+// batch's code as a number and the configured company name (blank without one).
 TEST_P(GeneracionTest, TestigoYEtiquetasPorElServicioDeReportes) {
     struct Impresora : QlReport::Impresora {
         QStringList llamadas;
-        void Imprime(const QString&, const QString& reporte, const QStringList& parametros,
-                     const QString& seleccion, const QString&,
-                     const QStringList& formulas) override {
-            llamadas << reporte + "|" + parametros.join(",") + "|" + seleccion + "|" +
-                            formulas.join(",");
+        void Imprime(const QString&, const PedidoReporte& p) override {
+            llamadas << p.reporte + "|" + QString::number(p.codigoLote) + "|" + p.empresa;
         }
     } impresora;
     QlReport::fijaImpresora(&impresora);
-    ventana.campo("Codigo") = "12";
-    TestigoQlReport t(ventana);
-    t.ImprimeTestigo(false);
-    t.ImprimeTestigo(true);
+    TestigoQlReport t;
+    t.ImprimeTestigo(12, false);
+    t.ImprimeTestigo(12, true);
     esquema->ejecuta("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'NOMBRE'");
-    t.ImprimeTestigo(false);
+    t.ImprimeTestigo(9007199254740993, false);
     QlReport::fijaImpresora(nullptr);
-    EXPECT_EQ(impresora.llamadas,
-              QStringList({"RP_Tarvelo||{mv_tarvelo.codigo} =12|Empresa = 'SUPERMERCADOS DEMO "
-                           "S.A.',,,,,,,",
-                           "MA_PRE3||{mv_tarvelo.codigo} =12|Empresa = 'SUPERMERCADOS DEMO "
-                           "S.A.',,,,,,,",
-                           "RP_Tarvelo||{mv_tarvelo.codigo} =12|Empresa = '',,,,,,,"}));
+    EXPECT_EQ(impresora.llamadas, QStringList({"RP_Tarvelo|12|SUPERMERCADOS DEMO S.A.",
+                                               "MA_PRE3|12|SUPERMERCADOS DEMO S.A.",
+                                               "RP_Tarvelo|9007199254740993|"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, GeneracionTest, valoresMotores(), nombreMotor);

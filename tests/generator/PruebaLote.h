@@ -22,7 +22,10 @@
 // Records the reports asked for.
 struct ImpresorPrueba : ImpresorTestigo {
     QList<bool> pedidos;
-    void ImprimeTestigo(bool etiquetas) override { pedidos << etiquetas; }
+    void ImprimeTestigo(qint64 codigo, bool etiquetas) override {
+        (void)codigo;
+        pedidos << etiquetas;
+    }
 };
 
 // A fresh database with the suite's schema and the demo's configuration

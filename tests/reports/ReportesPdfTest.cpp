@@ -82,7 +82,7 @@ protected:
 
 TEST_P(ReportesPdfTest, ElTestigoMuestraElLoteYElPrecioAnterior) {
     const QString archivo = pdf("testigo.pdf");
-    EXPECT_EQ(ImprimeLotePdf("2", false, archivo), 1);
+    EXPECT_EQ(ImprimeLotePdf(2, false, archivo), 1);
     EXPECT_EQ(HerramientasPdf::paginas(archivo), 1);
     const QString t = HerramientasPdf::texto(archivo);
     for (const QString& esperado :
@@ -115,8 +115,8 @@ TEST_P(ReportesPdfTest, ElTestigoDiceSiLaCargaFueIncompleta) {
         "INSERT INTO MV_TARVELO_INCOMPLETAS (Codigo, Leidas, Total) VALUES (2, 10000, 20035)");
     const QString incompleto = pdf("incompleto.pdf");
     const QString entero = pdf("entero.pdf");
-    ASSERT_EQ(ImprimeLotePdf("2", false, incompleto), 1);
-    ASSERT_EQ(ImprimeLotePdf("1", false, entero), 1);
+    ASSERT_EQ(ImprimeLotePdf(2, false, incompleto), 1);
+    ASSERT_EQ(ImprimeLotePdf(1, false, entero), 1);
     const QString t = HerramientasPdf::texto(incompleto);
     EXPECT_TRUE(t.contains(QString::fromUtf8("carga incompleta: se leyeron 10000 de 20035 filas")))
         << t.toStdString();
@@ -125,7 +125,7 @@ TEST_P(ReportesPdfTest, ElTestigoDiceSiLaCargaFueIncompleta) {
 
 TEST_P(ReportesPdfTest, LasEtiquetasSeLeenConUnLectorDeCodigos) {
     const QString archivo = pdf("etiquetas.pdf");
-    EXPECT_EQ(ImprimeLotePdf("2", true, archivo), 1);
+    EXPECT_EQ(ImprimeLotePdf(2, true, archivo), 1);
     EXPECT_EQ(HerramientasPdf::codigos(archivo),
               (QStringList{"CODE-128:0000099990000", "CODE-128:4006381333932", "CODE-128:ABC123",
                            "EAN-13:4006381333931"}));
@@ -138,8 +138,8 @@ TEST_P(ReportesPdfTest, LasEtiquetasSeLeenConUnLectorDeCodigos) {
 // creation date that one.
 TEST_P(ReportesPdfTest, ConLaFechaFijadaElMismoTestigoEsElMismoArchivo) {
     qputenv("SOURCE_DATE_EPOCH", "1773100800");
-    EXPECT_EQ(ImprimeLotePdf("2", false, pdf("fecha-1.pdf")), 1);
-    EXPECT_EQ(ImprimeLotePdf("2", false, pdf("fecha-2.pdf")), 1);
+    EXPECT_EQ(ImprimeLotePdf(2, false, pdf("fecha-1.pdf")), 1);
+    EXPECT_EQ(ImprimeLotePdf(2, false, pdf("fecha-2.pdf")), 1);
     qunsetenv("SOURCE_DATE_EPOCH");
     QFile uno(pdf("fecha-1.pdf")), dos(pdf("fecha-2.pdf"));
     ASSERT_TRUE(uno.open(QIODevice::ReadOnly));
@@ -153,9 +153,9 @@ TEST_P(ReportesPdfTest, ConLaFechaFijadaElMismoTestigoEsElMismoArchivo) {
 TEST_P(ReportesPdfTest, SinNombreDeEmpresaIgualSeImprime) {
     EsquemaPrueba e;
     e.ejecuta("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'NOMBRE'");
-    EXPECT_EQ(FormulasLote().first(), "Empresa = ''");
+    EXPECT_EQ(PedidoLote("RP_Tarvelo", 2).empresa, "");
     const QString archivo = pdf("sin-empresa.pdf");
-    EXPECT_EQ(ImprimeLotePdf("2", false, archivo), 1);
+    EXPECT_EQ(ImprimeLotePdf(2, false, archivo), 1);
     const QString t = HerramientasPdf::texto(archivo);
     EXPECT_TRUE(t.contains("Lote: 2"));
     EXPECT_FALSE(t.contains(kEmpresa));
@@ -171,29 +171,23 @@ TEST_P(ReportesPdfTest, UnaFallaNoEscribeNadaYDejaElArchivoAnterior) {
     DestinoPdf destino(archivo);
     ServicioReportes servicio(destino);
     struct Caso {
-        QString carpeta, reporte, formula;
+        QString carpeta, reporte;
+        qint64 codigo;
         int numero;
         QString mensaje;
     };
     QTemporaryDir vacia;
     const Caso casos[] = {
-        {Programa::carpeta(), "RP_Tarvelo", "{mv_tarvelo.codigo} =2 OR 1=1",
-         ErroresReporte::kFormulaInvalida, QString::fromUtf8("Fórmula de selección no válida")},
-        {Programa::carpeta(), "RP_Tarvelo", "{mv_tarvelo.codigo} =",
-         ErroresReporte::kFormulaInvalida, QString::fromUtf8("Fórmula de selección no válida")},
-        {Programa::carpeta(), "RP_Tarvelo", "{ma_articulos.codigo} =2",
-         ErroresReporte::kFormulaInvalida, "MV_TARVELO"},
-        {Programa::carpeta(), "MA_PRE3", "{mv_tarvelo.codigo} =99", ErroresReporte::kSinFilas,
-         "No hay filas en MV_TARVELO"},
-        {vacia.path(), "RP_Tarvelo", "{mv_tarvelo.codigo} =2", ErroresReporte::kDefinicionFaltante,
+        {Programa::carpeta(), "MA_PRE3", 99, ErroresReporte::kSinFilas,
+         "No hay filas en MV_TARVELO con Codigo = 99"},
+        {vacia.path(), "RP_Tarvelo", 2, ErroresReporte::kDefinicionFaltante,
          "No se encuentra el reporte " +
              QDir::toNativeSeparators(vacia.filePath("reports/RP_Tarvelo.txt"))},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.formula.toStdString());
+        SCOPED_TRACE(c.mensaje.toStdString());
         try {
-            servicio.Imprime(c.carpeta, c.reporte, {QString()}, c.formula, QString(),
-                             FormulasLote());
+            servicio.Imprime(c.carpeta, PedidoLote(c.reporte, c.codigo));
             ADD_FAILURE() << "impreso";
         } catch (const FalloKX& e) {
             EXPECT_EQ(e.error().numero, c.numero);
@@ -235,8 +229,8 @@ TEST_P(ReportesPdfTest, TextosQueNecesitanElTrazadoCompletoJuntoALosSimples) {
     }
     const QString testigo = pdf("mezcla-testigo.pdf");
     const QString etiquetas = pdf("mezcla-etiquetas.pdf");
-    ASSERT_EQ(ImprimeLotePdf("11", false, testigo), 1);
-    ASSERT_EQ(ImprimeLotePdf("11", true, etiquetas), 1);
+    ASSERT_EQ(ImprimeLotePdf(11, false, testigo), 1);
+    ASSERT_EQ(ImprimeLotePdf(11, true, etiquetas), 1);
     const QString t = HerramientasPdf::texto(testigo).normalized(QString::NormalizationForm_C);
     const QString et = HerramientasPdf::texto(etiquetas).normalized(QString::NormalizationForm_C);
     for (const char* esperado : {"CAFÉ MOLIDO", "ΑΛΦΑ ΒΗΤΑ", "ARROZ LARGO FINO", "000000101",
@@ -284,7 +278,7 @@ TEST_P(ReportesPdfTest, NingunPrecioNiCodigoSeCorta) {
     for (const bool etiquetas : {true, false}) {
         SCOPED_TRACE(etiquetas ? "etiquetas" : "testigo");
         const QString archivo = pdf(etiquetas ? "anchos-etiquetas.pdf" : "anchos-testigo.pdf");
-        ASSERT_EQ(ImprimeLotePdf("30", etiquetas, archivo), 1);
+        ASSERT_EQ(ImprimeLotePdf(30, etiquetas, archivo), 1);
         const QString t = HerramientasPdf::texto(archivo);
         // No row's value ends cut (a heading may).
         for (const QString& linea : t.split('\n')) {
@@ -317,8 +311,7 @@ TEST_P(ReportesPdfTest, NingunPrecioNiCodigoSeCorta) {
     DestinoPdf destino(archivo);
     ServicioReportes servicio(destino);
     try {
-        servicio.Imprime(Programa::carpeta(), "ESTRECHA", {QString()}, "{mv_tarvelo.codigo} =30",
-                         QString(), FormulasLote());
+        servicio.Imprime(Programa::carpeta(), PedidoLote("ESTRECHA", 30));
         ADD_FAILURE() << "impreso";
     } catch (const FalloKX& e) {
         EXPECT_EQ(e.error().numero, ErroresReporte::kNoCabe);
@@ -358,15 +351,14 @@ TEST_P(ReportesPdfTest, MilFilasDanLasPaginasJustas) {
     const QString archivo = pdf("prueba.pdf");
     DestinoPdf destino(archivo);
     ServicioReportes servicio(destino);
-    servicio.Imprime(Programa::carpeta(), "PRUEBA", {QString()}, "{mv_tarvelo.codigo} =10",
-                     QString(), FormulasLote());
+    servicio.Imprime(Programa::carpeta(), PedidoLote("PRUEBA", 10));
     // 8 rows a page: 125 full pages, the totals on page 126.
     EXPECT_EQ(destino.paginas(), 126);
     EXPECT_EQ(HerramientasPdf::paginas(archivo), 126);
     EXPECT_TRUE(HerramientasPdf::texto(archivo).contains("Pagina 126 de 126"));
 
     const QString testigo = pdf("testigo-mil.pdf");
-    const int paginas = ImprimeLotePdf("10", false, testigo);
+    const int paginas = ImprimeLotePdf(10, false, testigo);
     EXPECT_EQ(HerramientasPdf::paginas(testigo), paginas);
     const QString t = HerramientasPdf::texto(testigo);
     EXPECT_TRUE(t.contains(QString::fromUtf8("Página %1 de %1").arg(paginas)));
@@ -380,7 +372,7 @@ TEST_P(ReportesPdfTest, MilFilasDanLasPaginasJustas) {
     EXPECT_TRUE(HerramientasPdf::texto(testigo, 1).contains("000200000"));
     EXPECT_FALSE(HerramientasPdf::texto(testigo, 2).contains("000200000"));
     // 24 labels a page.
-    EXPECT_EQ(ImprimeLotePdf("10", true, pdf("etiquetas-mil.pdf")), 42);
+    EXPECT_EQ(ImprimeLotePdf(10, true, pdf("etiquetas-mil.pdf")), 42);
     EXPECT_EQ(HerramientasPdf::paginas(pdf("etiquetas-mil.pdf")), 42);
     EXPECT_TRUE(HerramientasPdf::texto(pdf("etiquetas-mil.pdf"), 1).contains("000200023"));
     EXPECT_FALSE(HerramientasPdf::texto(pdf("etiquetas-mil.pdf"), 1).contains("000200024"));

@@ -77,7 +77,7 @@ TEST_P(VistaPreviaTest, MuestraElLoteYLoGuardaComoPdf) {
         d->reject();
     });
     reloj.start();
-    MuestraVistaPrevia("RP_Tarvelo", "3", nullptr);
+    MuestraVistaPrevia("RP_Tarvelo", 3, nullptr);
     reloj.stop();
     EXPECT_EQ(titulo, "Vista previa - RP_Tarvelo - lote 3");
     EXPECT_TRUE(guardo);
@@ -134,7 +134,7 @@ TEST_P(VistaPreviaTest, SeUsaConTeclas) {
         cerro = !d->isVisible();
     });
     reloj.start();
-    MuestraVistaPrevia("RP_Tarvelo", "3", nullptr);
+    MuestraVistaPrevia("RP_Tarvelo", 3, nullptr);
     reloj.stop();
     ASSERT_GE(paginas, 3);
     EXPECT_EQ(trasSiguiente, 2);
@@ -152,7 +152,7 @@ TEST_P(VistaPreviaTest, UnLoteInexistenteFallaSinAbrirLaVista) {
             w->close();
         }
     });
-    EXPECT_THROW(MuestraVistaPrevia("MA_PRE3", "99", nullptr), FalloKX);
+    EXPECT_THROW(MuestraVistaPrevia("MA_PRE3", 99, nullptr), FalloKX);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, VistaPreviaTest, valoresMotores(), nombreMotor);
