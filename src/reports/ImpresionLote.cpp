@@ -35,11 +35,14 @@ QStringList FormulasLote() {
             QString()};
 }
 
+QString ReporteLote(bool etiquetas) {
+    return etiquetas ? QStringLiteral("MA_PRE3") : QStringLiteral("RP_Tarvelo");
+}
+
 int ImprimeLotePdf(const QString& codigo, bool etiquetas, const QString& archivo) {
     ImpresoraPdf pdf(archivo);
     ImpresoraInstalada instalada(pdf);
-    QlReport::Imprime(etiquetas ? QStringLiteral("MA_PRE3") : QStringLiteral("RP_Tarvelo"),
-                      QStringList{QString()}, FormulaSeleccionLote(codigo), ModGlobal::gDsnReportes,
-                      FormulasLote());
+    QlReport::Imprime(ReporteLote(etiquetas), QStringList{QString()}, FormulaSeleccionLote(codigo),
+                      ModGlobal::gDsnReportes, FormulasLote());
     return pdf.paginas();
 }

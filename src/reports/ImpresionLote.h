@@ -9,6 +9,9 @@
 QString FormulaSeleccionLote(const QString& codigo);
 QStringList FormulasLote();
 
+// The report definition of the witness ("RP_Tarvelo") or of the labels ("MA_PRE3").
+QString ReporteLote(bool etiquetas);
+
 // Writes the witness (or, with `etiquetas`, the labels) of batch `codigo` to
 // `archivo` through QlReport with the program's open connection; returns the
 // number of pages. Throws FalloKX.
