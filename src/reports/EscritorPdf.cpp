@@ -11,7 +11,12 @@ namespace {
 constexpr int kCatalogo = 1, kPaginas = 2, kRecursos = 3, kInfo = 4;
 
 // libdeflate's level for the pages, measured on the witness and the labels
-// of 20,000 rows (bench_reportes) against Qt's writer: NIVEL_TEXTO
+// of 20,000 rows (bench_reportes) against Qt's writer (1.84 and 3.85 MB):
+// level 6 gives 1.79 and 3.61 MB in 0.44 s of compression for both; level
+// 5 a witness as big as Qt's (1.84), level 7 1.77 and 3.55 MB for half as
+// much compression time again. The pages compress on a thread of their own
+// while the next page is drawn (0.9 s for both), so on two cores the
+// compression is hidden from the report's time.
 constexpr int kNivelPaginas = 6;
 // Fonts are written once per document: the smallest file costs little.
 constexpr int kNivelFuentes = 12;

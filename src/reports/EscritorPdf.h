@@ -19,8 +19,9 @@
 class QIODevice;
 
 // A PDF document written as its pages are drawn: each page's content is
-// compressed and written when the next one starts, the fonts (cut down to
-// the glyphs used) at the end. Coordinates are device dots of `ppp` dots per
+// compressed on a thread of its own while the next page is drawn, and
+// written, in page order, once that one ends; the fonts (cut down to the
+// glyphs used) at the end. Coordinates are device dots of `ppp` dots per
 // inch from the top-left corner of the printable area, as on Qt's paged
 // devices. Texts are whole glyph runs of embedded faces (TrueType, or
 // OpenType with CFF outlines), so a page holds a line of text as one short
