@@ -15,8 +15,9 @@ constexpr int kCatalogo = 1, kPaginas = 2, kRecursos = 3, kInfo = 4;
 // level 6 gives 1.79 and 3.61 MB in 0.44 s of compression for both; level
 // 5 a witness as big as Qt's (1.84), level 7 1.77 and 3.55 MB for half as
 // much compression time again. The pages compress on a thread of their own
-// while the next page is drawn (0.9 s for both), so on two cores the
-// compression is hidden from the report's time.
+// while the next page is drawn, which takes twice as long (rows read and
+// pages drawn: 0.9 s for both), so on two cores the compression is hidden
+// from the report's time.
 constexpr int kNivelPaginas = 6;
 // Fonts are written once per document: the smallest file costs little.
 constexpr int kNivelFuentes = 12;
@@ -37,7 +38,6 @@ QByteArray textoPdf(const QString& t) {
     }
     return r + '>';
 }
-
 } // namespace
 
 EscritorPdf::EscritorPdf(QIODevice& salida, const QPageLayout& disposicion, double ppp,
