@@ -3,12 +3,15 @@
 //
 //   bench_reportes 20000 [CARPETA]
 //
-// With a folder the two PDFs are kept there to be looked at.
+// With a folder the two PDFs are kept there to be looked at, beside the same
+// reports written by Qt's own PDF writer (testigo-qt.pdf, etiquetas-qt.pdf).
 //
 // Prints one line of figures: the generation, each report, their ratio to
 // the generation and the resident peak of the reports alone. The same
 // figures in CPU time of the process follow (cpu_*), since on a shared
-// machine the wall clock also counts the other programs.
+// machine the wall clock also counts the other programs. A second line gives
+// the sizes in bytes of both reports against Qt's writer's, which the
+// program's files should not exceed.
 
 #include "BaseBanco.h"
 #include "MemoriaProceso.h"
@@ -18,10 +21,13 @@
 #include "generator_sql/ParametrosConfigurados.h"
 #include "generator_sql/RepositorioLoteSql.h"
 #include "progress/Dll_Display.h"
+#include "reports/DestinoPdf.h"
 #include "reports/ImpresionLote.h"
+#include "reports/ServicioReportes.h"
 #include "utility_library/ErrorKX.h"
 #include "utility_library/OperadorSilencioso.h"
 #include "utility_library/Programa.h"
+#include "utility_library/QlReport.h"
 #include "utility_library/Reloj.h"
 
 #include <QDir>
@@ -55,6 +61,21 @@ void copiaReportes(const QString& carpeta) {
     for (const QString& f : origen.entryList(QDir::Files)) {
         QFile::copy(origen.filePath(f), QDir(carpeta).filePath("reports/" + f));
     }
+}
+
+// The size of the same report written by Qt's writer.
+qint64 tamanoConQt(const QString& codigo, bool etiquetas, const QString& archivo) {
+    DestinoPdf sinUso{QString()};
+    ServicioReportes servicio(sinUso);
+    const ReportePreparado r = servicio.prepara(QlReport::Ruta(), ReporteLote(etiquetas),
+                                                FormulaSeleccionLote(codigo), FormulasLote());
+    QFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        falla("no se pudo escribir " + archivo);
+    }
+    DestinoPdf::escribeConQt(r, f);
+    f.close();
+    return QFileInfo(archivo).size();
 }
 
 } // namespace
@@ -125,6 +146,15 @@ int main(int argc, char** argv) {
                 QFileInfo(etiquetas).size() / 1048576.0, (msTestigo + msEtiquetas) / msLote, pico,
                 picoAntes, cpuLote, cpuTestigo, cpuEtiquetas,
                 (cpuTestigo + cpuEtiquetas) / cpuLote);
+    try {
+        const qint64 qtTestigo = tamanoConQt(gen.codigo, false, salida.filePath("testigo-qt.pdf"));
+        const qint64 qtEtiquetas =
+            tamanoConQt(gen.codigo, true, salida.filePath("etiquetas-qt.pdf"));
+        std::printf("bytes testigo=%lld (qt %lld) etiquetas=%lld (qt %lld)\n",
+                    QFileInfo(testigo).size(), qtTestigo, QFileInfo(etiquetas).size(), qtEtiquetas);
+    } catch (const FalloKX& e) {
+        falla(e.error().descripcion);
+    }
     fijaOperador(nullptr);
     return 0;
 }

@@ -71,12 +71,7 @@ int DestinoPdf::escribe(const ReportePreparado& reporte, const QString& archivo)
         // A text the writer cannot set (another script, marks that combine,
         // a face without outlines): the whole report through Qt's writer.
         f = std::make_unique<SalidaPublicada>(archivo);
-        QPdfWriter pdf(f.get());
-        pdf.setResolution(kPuntosPorPulgada);
-        pdf.setCreator(QStringLiteral("tarvelo"));
-        pdf.setTitle(reporte.titulo());
-        pdf.setPageLayout(reporte.definicion().disposicion());
-        paginas = reporte.dibuja(pdf);
+        paginas = escribeConQt(reporte, *f);
     }
     try {
         f->publica();
@@ -84,4 +79,13 @@ int DestinoPdf::escribe(const ReportePreparado& reporte, const QString& archivo)
         falla(archivo, e.error().descripcion);
     }
     return paginas;
+}
+
+int DestinoPdf::escribeConQt(const ReportePreparado& reporte, QIODevice& salida) {
+    QPdfWriter pdf(&salida);
+    pdf.setResolution(kPuntosPorPulgada);
+    pdf.setCreator(QStringLiteral("tarvelo"));
+    pdf.setTitle(reporte.titulo());
+    pdf.setPageLayout(reporte.definicion().disposicion());
+    return reporte.dibuja(pdf);
 }

@@ -6,19 +6,21 @@
 
 #include <QDateTime>
 #include <QIODevice>
-#include <zlib.h>
 
 namespace {
 constexpr int kCatalogo = 1, kPaginas = 2, kRecursos = 3, kInfo = 4;
 
-// zlib's level for the pages, measured on the witness and the labels of
-// 20,000 rows (bench_reportes) against Qt's writer: level 6 is the lowest
-// whose witness is no bigger than Qt's (1.84 MB against 1.84 MB; the labels
-// 3.76 against 3.85); level 1 costs a third less time but gives 2.23 and
-// 4.72 MB, levels 2 to 5 sit in between.
+// libdeflate's level for the pages, measured on the witness and the labels
+// of 20,000 rows (bench_reportes) against Qt's writer (1.84 and 3.85 MB):
+// level 6 gives 1.79 and 3.61 MB in 0.44 s of compression for both; level
+// 5 a witness as big as Qt's (1.84), level 7 1.77 and 3.55 MB for half as
+// much compression time again. The pages compress on a thread of their own
+// while the next page is drawn, which takes twice as long (rows read and
+// pages drawn: 0.9 s for both), so on two cores the compression is hidden
+// from the report's time.
 constexpr int kNivelPaginas = 6;
 // Fonts are written once per document: the smallest file costs little.
-constexpr int kNivelFuentes = Z_BEST_COMPRESSION;
+constexpr int kNivelFuentes = 12;
 
 QByteArray num(double v) {
     return QByteArray::number(v, 'f', 4);
@@ -36,25 +38,13 @@ QByteArray textoPdf(const QString& t) {
     }
     return r + '>';
 }
-
-QByteArray comprime(const QByteArray& datos, int nivel) {
-    uLongf largo = compressBound(uLong(datos.size()));
-    QByteArray r(qsizetype(largo), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(r.data()), &largo,
-                  reinterpret_cast<const Bytef*>(datos.constData()), uLong(datos.size()),
-                  nivel) != Z_OK) {
-        return QByteArray();
-    }
-    r.resize(qsizetype(largo));
-    return r;
-}
 } // namespace
 
 EscritorPdf::EscritorPdf(QIODevice& salida, const QPageLayout& disposicion, double ppp,
-                         const QString& titulo, const QString& creador,
-                         const QDateTime& creacion)
+                         const QString& titulo, const QString& creador, const QDateTime& creacion)
     : salida_(salida), titulo_(titulo), creador_(creador),
-      creacion_(creacion.isValid() ? creacion.toUTC() : QDateTime::currentDateTimeUtc()) {
+      creacion_(creacion.isValid() ? creacion.toUTC() : QDateTime::currentDateTimeUtc()),
+      paginasEnFondo_(kNivelPaginas) {
     for (int i = 0; i < 4; ++i) {
         reserva();
     }
@@ -92,9 +82,8 @@ void EscritorPdf::escribe(const QByteArray& datos) {
     huella_.addData(datos);
 }
 
-void EscritorPdf::flujo(int objeto, const QByteArray& datos, int nivel,
+void EscritorPdf::flujo(int objeto, const QByteArray& datos, const QByteArray& comprimido,
                         const QByteArray& diccionario) {
-    const QByteArray comprimido = comprime(datos, nivel);
     abre(objeto);
     if (comprimido.isNull()) {
         escribe("<< /Length " + QByteArray::number(datos.size()) + diccionario + " >>\nstream\n");
@@ -108,14 +97,28 @@ void EscritorPdf::flujo(int objeto, const QByteArray& datos, int nivel,
 }
 
 void EscritorPdf::cierraPagina() {
+    // Numbered now, written once compressed: the order of the objects is
+    // the order of the pages whatever the compression thread is at.
     const int contenido = reserva();
     const int pagina = reserva();
-    flujo(contenido, contenido_, kNivelPaginas);
+    porEscribir_.push_back({contenido, pagina});
+    paginasEnFondo_.entrega(std::move(contenido_));
+    contenido_ = QByteArray();
+    // The page before this one, compressed while this one was drawn.
+    while (paginasEnFondo_.pendientes() > 1) {
+        escribePagina();
+    }
+}
+
+void EscritorPdf::escribePagina() {
+    const auto [contenido, pagina] = porEscribir_.front();
+    porEscribir_.pop_front();
+    const CompresionEnFondo::Flujo f = paginasEnFondo_.recoge();
+    flujo(contenido, f.datos, f.comprimido);
     abre(pagina);
     escribe("<< /Type /Page /Parent " + ref(kPaginas) + " /MediaBox " + caja_ + " /Resources " +
             ref(kRecursos) + " /Contents " + ref(contenido) + " >>\nendobj\n");
     paginas_.push_back(pagina);
-    contenido_.clear();
 }
 
 void EscritorPdf::nuevaPagina() {
@@ -160,6 +163,10 @@ void EscritorPdf::termina() {
     }
     terminado_ = true;
     cierraPagina();
+    while (paginasEnFondo_.pendientes() > 0) {
+        escribePagina();
+    }
+    CompresorFlujo compresorFuentes(kNivelFuentes);
     // Each face file once: its program, its text map and its descriptor.
     std::map<FuentePdf*, int> descriptores, mapas;
     bool openType = false;
@@ -176,17 +183,19 @@ void EscritorPdf::termina() {
             }
             const int archivo = reserva();
             if (cara->clase() == FuentePdf::Clase::TrueType) {
-                flujo(archivo, programa, kNivelFuentes,
+                flujo(archivo, programa, compresorFuentes.comprime(programa),
                       " /Length1 " + QByteArray::number(programa.size()));
                 archivoFuente = " /FontFile2 " + ref(archivo);
             } else {
-                flujo(archivo, programa, kNivelFuentes, " /Subtype /OpenType");
+                flujo(archivo, programa, compresorFuentes.comprime(programa),
+                      " /Subtype /OpenType");
                 archivoFuente = " /FontFile3 " + ref(archivo);
                 openType = true;
             }
         }
         const int mapa = reserva();
-        flujo(mapa, cara->aUnicode(), kNivelFuentes);
+        const QByteArray aUnicode = cara->aUnicode();
+        flujo(mapa, aUnicode, compresorFuentes.comprime(aUnicode));
         const int descriptor = reserva();
         abre(descriptor);
         escribe("<< /Type /FontDescriptor /FontName /" + cara->nombre() + ' ' + cara->medidas() +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/CompresionEnFondo.h"
 #include "reports/FuentePdf.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QString>
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -17,8 +19,9 @@
 class QIODevice;
 
 // A PDF document written as its pages are drawn: each page's content is
-// compressed and written when the next one starts, the fonts (cut down to
-// the glyphs used) at the end. Coordinates are device dots of `ppp` dots per
+// compressed on a thread of its own while the next page is drawn, and
+// written, in page order, once that one ends; the fonts (cut down to the
+// glyphs used) at the end. Coordinates are device dots of `ppp` dots per
 // inch from the top-left corner of the printable area, as on Qt's paged
 // devices. Texts are whole glyph runs of embedded faces (TrueType, or
 // OpenType with CFF outlines), so a page holds a line of text as one short
@@ -65,9 +68,12 @@ private:
     int reserva();
     void abre(int objeto);
     void escribe(const QByteArray& datos);
-    void flujo(int objeto, const QByteArray& datos, int nivel,
+    // `comprimido` null: the stream as it is.
+    void flujo(int objeto, const QByteArray& datos, const QByteArray& comprimido,
                const QByteArray& diccionario = {});
     void cierraPagina();
+    // The oldest page handed to the compression thread, once compressed.
+    void escribePagina();
 
     QIODevice& salida_;
     qint64 posicion_ = 0;
@@ -86,4 +92,7 @@ private:
     std::map<std::pair<QByteArray, double>, Tamano*> porCaraYTamano_;
     QHash<QRawFont, Tamano*> porFuente_;
     bool terminado_ = false;
+    // Pages whose content is being compressed: their content and page objects.
+    std::deque<std::pair<int, int>> porEscribir_;
+    CompresionEnFondo paginasEnFondo_;
 };

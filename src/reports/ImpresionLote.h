@@ -7,7 +7,7 @@
 // Report `reporte` of batch `codigo` with the company name of configuration
 // key "NOMBRE" (blank when the key is missing), as every front end prints it.
 PedidoReporte PedidoLote(const QString& reporte, qint64 codigo);
-// The witness's or (with `etiquetas`) the labels' report name.
+// The report definition of the witness ("RP_Tarvelo") or of the labels ("MA_PRE3").
 QString ReporteLote(bool etiquetas);
 
 // Writes the witness (or, with `etiquetas`, the labels) of batch `codigo` to

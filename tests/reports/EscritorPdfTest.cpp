@@ -1,9 +1,11 @@
-#include "HerramientasPdf.h"
 #include "reports/EscritorPdf.h"
+#include "HerramientasPdf.h"
+#include "reports/ErroresReporte.h"
 #include "reports/FuentePdf.h"
 #include "reports/LineaGlifos.h"
 #include "reports/ResolucionPdf.h"
 #include "reports/TrazadorPdf.h"
+#include "utility_library/ErrorKX.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -98,6 +100,55 @@ QByteArray escribe(const std::vector<Texto>& textos, const QString& archivo = {}
         f.write(bytes);
     }
     return bytes;
+}
+
+// A device that takes `cabe` bytes and refuses the rest, as a full disk does.
+class SalidaLimitada : public QIODevice {
+public:
+    explicit SalidaLimitada(qint64 cabe) : cabe_(cabe) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 largo) override {
+        if (largo > cabe_) {
+            setErrorString(QStringLiteral("No queda espacio en el dispositivo"));
+            return -1;
+        }
+        cabe_ -= largo;
+        return largo;
+    }
+
+private:
+    qint64 cabe_;
+};
+
+// `paginas` pages, each with its number in words and figures, at a fixed
+// creation date.
+void escribePaginas(QIODevice& salida, int paginas) {
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                         QPageLayout::Millimeter);
+    EscritorPdf pdf(salida, a4, 600, QStringLiteral("Páginas"), QStringLiteral("tarvelo"), kFecha);
+    TrazadorPdf t(pdf);
+    LineaGlifos ln(fuente(10, false));
+    for (int pagina = 1; pagina <= paginas; ++pagina) {
+        if (pagina > 1) {
+            t.nuevaPagina();
+        }
+        for (int fila = 0; fila < 40; ++fila) {
+            const QString texto = QStringLiteral("Hoja %1 fila %2 ARTICULO %3")
+                                      .arg(pagina)
+                                      .arg(fila)
+                                      .arg(pagina * 97 + fila);
+            if (!ln.prepara(texto)) {
+                ADD_FAILURE() << "no se prepara " << texto.toStdString();
+                return;
+            }
+            t.glifos(ln, texto, QPointF(100, 200 + 150 * fila), Qt::black);
+        }
+    }
+    t.termina();
+    pdf.termina();
+    EXPECT_EQ(pdf.paginas(), paginas);
 }
 
 // Dark pixels of the first page rendered in grey (pdftoppm).
@@ -373,6 +424,63 @@ TEST(EscritorPdf, ElIndiceApuntaACadaObjetoYElTextoSeLee) {
                                  "JAMON CRUDO", "FETEADO EXTRA"}) {
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n"
                                                                  << texto.toStdString();
+    }
+}
+
+// Pages are compressed on another thread while the next one is drawn: they
+// still come out in their order, each with its own content, and the same
+// document is the same file every time.
+TEST(EscritorPdf, LasPaginasSalenEnSuOrdenYSiempreIguales) {
+    constexpr int kPaginas = 30;
+    QByteArray uno, dos;
+    for (QByteArray* bytes : {&uno, &dos}) {
+        QBuffer b(bytes);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        escribePaginas(b, kPaginas);
+    }
+    EXPECT_EQ(uno, dos);
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("p.pdf"));
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(uno);
+    f.close();
+    EXPECT_EQ(HerramientasPdf::revisa(archivo), QString());
+    ASSERT_EQ(HerramientasPdf::paginas(archivo), kPaginas);
+    for (const int pagina : {1, 2, 15, kPaginas - 1, kPaginas}) {
+        const QString texto = HerramientasPdf::texto(archivo, pagina);
+        EXPECT_TRUE(texto.contains(
+            QStringLiteral("Hoja %1 fila 0 ARTICULO %2").arg(pagina).arg(pagina * 97)))
+            << pagina << "\n"
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(
+            QStringLiteral("Hoja %1 fila 39 ARTICULO %2").arg(pagina).arg(pagina * 97 + 39)))
+            << pagina << "\n"
+            << texto.toStdString();
+        EXPECT_EQ(texto.count(QStringLiteral("Hoja ")), 40) << pagina;
+    }
+}
+
+// A device that stops taking bytes part-way (the first page, the middle,
+// the fonts at the end) fails the document with the device's reason, pages
+// still being compressed or not.
+TEST(EscritorPdf, UnaSalidaQueSeLlenaFallaConSuMotivo) {
+    QByteArray entero;
+    {
+        QBuffer b(&entero);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        escribePaginas(b, 12);
+    }
+    for (const qint64 cabe : {qint64(0), qint64(2000), entero.size() / 2, entero.size() - 300}) {
+        SalidaLimitada salida(cabe);
+        try {
+            escribePaginas(salida, 12);
+            ADD_FAILURE() << "escribió " << entero.size() << " bytes en " << cabe;
+        } catch (const FalloKX& e) {
+            EXPECT_EQ(e.error().numero, ErroresReporte::kSalida) << cabe;
+            EXPECT_EQ(e.error().descripcion, QStringLiteral("No queda espacio en el dispositivo"))
+                << cabe;
+        }
     }
 }
 
