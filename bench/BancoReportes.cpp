@@ -64,11 +64,11 @@ void copiaReportes(const QString& carpeta) {
 }
 
 // The size of the same report written by Qt's writer.
-qint64 tamanoConQt(const QString& codigo, bool etiquetas, const QString& archivo) {
+qint64 tamanoConQt(qint64 codigo, bool etiquetas, const QString& archivo) {
     DestinoPdf sinUso{QString()};
     ServicioReportes servicio(sinUso);
-    const ReportePreparado r = servicio.prepara(QlReport::Ruta(), ReporteLote(etiquetas),
-                                                FormulaSeleccionLote(codigo), FormulasLote());
+    const ReportePreparado r =
+        servicio.prepara(QlReport::Ruta(), PedidoLote(ReporteLote(etiquetas), codigo));
     QFile f(archivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         falla("no se pudo escribir " + archivo);
@@ -147,9 +147,9 @@ int main(int argc, char** argv) {
                 picoAntes, cpuLote, cpuTestigo, cpuEtiquetas,
                 (cpuTestigo + cpuEtiquetas) / cpuLote);
     try {
-        const qint64 qtTestigo = tamanoConQt(gen.codigo, false, salida.filePath("testigo-qt.pdf"));
+        const qint64 qtTestigo = tamanoConQt(gen.codigo.toLongLong(), false, salida.filePath("testigo-qt.pdf"));
         const qint64 qtEtiquetas =
-            tamanoConQt(gen.codigo, true, salida.filePath("etiquetas-qt.pdf"));
+            tamanoConQt(gen.codigo.toLongLong(), true, salida.filePath("etiquetas-qt.pdf"));
         std::printf("bytes testigo=%lld (qt %lld) etiquetas=%lld (qt %lld)\n",
                     QFileInfo(testigo).size(), qtTestigo, QFileInfo(etiquetas).size(), qtEtiquetas);
     } catch (const FalloKX& e) {
