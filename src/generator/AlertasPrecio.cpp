@@ -72,24 +72,24 @@ QList<AlertaFila> Revisa(const GrillaLote& g, const QHash<qint64, qint64>& regul
             continue;
         }
         PreciosAlerta p;
-        p.precio = Milesimas(g.Celda(f, FilaNovedad::Precio));
-        p.costo = Milesimas(g.Celda(f, FilaNovedad::PrecioCosto));
-        const QStringView codigo = g.Celda(f, FilaNovedad::CodInterno);
+        p.precio = Milesimas(g.Texto(f, FilaNovedad::Precio));
+        p.costo = Milesimas(g.Texto(f, FilaNovedad::PrecioCosto));
+        const QString codigo = g.Texto(f, FilaNovedad::CodInterno);
         const auto anterior = anteriores.isEmpty()
                                   ? anteriores.constEnd()
-                                  : anteriores.constFind(codigo.trimmed().toString());
+                                  : anteriores.constFind(codigo.trimmed());
         if (anterior != anteriores.constEnd()) {
             p.anterior = Milesimas(*anterior);
         }
         bool ok = false;
-        const qint64 id = g.Celda(f, FilaNovedad::Id).trimmed().toLongLong(&ok);
+        const qint64 id = g.Texto(f, FilaNovedad::Id).trimmed().toLongLong(&ok);
         const auto regular = ok ? regulares.constFind(id) : regulares.constEnd();
         if (regular != regulares.constEnd()) {
             p.regular = *regular;
         }
         QStringList motivos = Motivos(p, u);
         if (!motivos.isEmpty()) {
-            r.push_back({f, codigo.toString(), std::move(motivos)});
+            r.push_back({f, codigo, std::move(motivos)});
         }
     }
     return r;
@@ -97,13 +97,13 @@ QList<AlertaFila> Revisa(const GrillaLote& g, const QHash<qint64, qint64>& regul
 
 QStringList Articulos(const GrillaLote& g, int desde, int cuantos, int& hasta) {
     QStringList r;
-    QSet<QStringView> vistos;
+    QSet<QString> vistos;
     int f = std::max(desde, 1);
     for (; f < g.Rows(); ++f) {
         if (FilaNovedad::EnBlanco(g, f)) {
             continue;
         }
-        const QStringView c = g.Celda(f, FilaNovedad::CodInterno);
+        const QString c = g.Texto(f, FilaNovedad::CodInterno);
         if (vistos.contains(c)) {
             continue;
         }
@@ -111,7 +111,7 @@ QStringList Articulos(const GrillaLote& g, int desde, int cuantos, int& hasta) {
             break;
         }
         vistos.insert(c);
-        r << c.toString();
+        r << c;
     }
     hasta = f;
     return r;

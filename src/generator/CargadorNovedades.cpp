@@ -264,7 +264,7 @@ void CargadorNovedades::AgregaFila(ValoresFila& v) {
 int CargadorNovedades::AgregaFilaManual(ValoresFila& v) {
     GrillaLote& g = lote_.ventana().grilla;
     for (;;) {
-        if (!g.Celda(g.Rows() - 1, FilaNovedad::CodInterno).trimmed().isEmpty()) {
+        if (!g.CeldaEnBlanco(g.Rows() - 1, FilaNovedad::CodInterno)) {
             g.AgregaFila();
         }
         v.Fila().EnGrilla(g, g.Rows() - 1);

@@ -67,7 +67,7 @@ void FilaNovedad::EnGrilla(GrillaLote& grilla, int fila) const {
 bool FilaNovedad::EnBlanco(const GrillaLote& grilla, int fila) {
     const int n = std::min(int(Id), grilla.Cols());
     for (int c = 0; c < n; ++c) {
-        if (!grilla.Celda(fila, c).trimmed().isEmpty()) {
+        if (!grilla.CeldaEnBlanco(fila, c)) {
             return false;
         }
     }

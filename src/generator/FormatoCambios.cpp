@@ -10,7 +10,7 @@ std::optional<QString> FormatoCambios::Registro(const GrillaLote& grilla, int fi
     QString r;
     r.reserve(kLargo + 4);
     for (int c : ColumnasGrilla::kRegistro) {
-        r += grilla.Celda(fila, c);
+        grilla.AgregaCelda(fila, c, r);
     }
     return r;
 }

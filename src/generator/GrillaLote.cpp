@@ -3,6 +3,8 @@
 #include "utility_library/ErrorKX.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 // An index out of range, with the number the suite gives it.
@@ -16,36 +18,78 @@ namespace {
 
 GrillaLote::GrillaLote() = default;
 
-void GrillaLote::fijaFin(size_t i, quint32 valor) {
-    if (!anchos32_ && valor > 0xFFFF) {
-        fines32_.assign(fines16_.begin(), fines16_.end());
-        fines16_.clear();
-        fines16_.shrink_to_fit();
-        anchos32_ = true;
+namespace {
+// Room for about 7,500 batch rows a block; a longer row gets a block of its own.
+constexpr size_t kBloque = size_t(1) << 20;
+
+bool esLatin1(const QString& t) {
+    for (QChar c : t) {
+        if (c.unicode() > 0xFF) {
+            return false;
+        }
     }
-    if (anchos32_) {
-        fines32_[i] = valor;
+    return true;
+}
+} // namespace
+
+void GrillaLote::ensanchaFines(quint32 maximo) {
+    const int bytes = maximo > 0xFFFF ? 4 : maximo > 0xFF ? 2 : 1;
+    if (bytes <= bytesFin_) {
+        return;
+    }
+    const size_t n = bytesFin_ == 1 ? fines8_.size() : fines16_.size();
+    std::vector<quint32> todos(n);
+    for (size_t i = 0; i < n; ++i) {
+        todos[i] = finEn(i);
+    }
+    fines8_ = {};
+    fines16_ = {};
+    fines32_ = {};
+    bytesFin_ = bytes;
+    if (bytes == 2) {
+        fines16_.assign(todos.begin(), todos.end());
     } else {
+        fines32_ = std::move(todos);
+    }
+}
+
+void GrillaLote::fijaFin(size_t i, quint32 valor) {
+    ensanchaFines(valor);
+    switch (bytesFin_) {
+    case 1:
+        fines8_[i] = quint8(valor);
+        break;
+    case 2:
         fines16_[i] = quint16(valor);
+        break;
+    default:
+        fines32_[i] = valor;
     }
 }
 
 void GrillaLote::redimensionaFines(size_t n) {
-    if (anchos32_) {
-        fines32_.resize(n, 0);
-    } else {
+    switch (bytesFin_) {
+    case 1:
+        fines8_.resize(n, 0);
+        break;
+    case 2:
         fines16_.resize(n, 0);
+        break;
+    default:
+        fines32_.resize(n, 0);
     }
 }
 
-void GrillaLote::asignaFines(std::vector<quint32>&& fines) {
-    const bool anchos = !fines.empty() && *std::max_element(fines.begin(), fines.end()) > 0xFFFF;
-    if (anchos || anchos32_) {
-        fines32_ = std::move(fines);
-        fines16_.clear();
-        anchos32_ = true;
-    } else {
-        fines16_.assign(fines.begin(), fines.end());
+void GrillaLote::reservaFines(size_t n) {
+    switch (bytesFin_) {
+    case 1:
+        fines8_.reserve(n);
+        break;
+    case 2:
+        fines16_.reserve(n);
+        break;
+    default:
+        fines32_.reserve(n);
     }
 }
 
@@ -53,6 +97,68 @@ void GrillaLote::verifica(int fila, int col) const {
     if (fila < 0 || fila >= Rows() || col < 0 || col >= cols_) {
         fueraDeRango(fila, col);
     }
+}
+
+char* GrillaLote::reservaBytes(size_t bytes, bool alineado, quint32& bloque, quint32& desde) {
+    if (alineado) {
+        usado_ += usado_ & 1;
+    }
+    if (bloques_.empty() || usado_ + bytes > tamanoUltimo_) {
+        tamanoUltimo_ = std::max(kBloque, bytes);
+        bloques_.push_back(std::make_unique<char[]>(tamanoUltimo_));
+        usado_ = 0;
+    }
+    bloque = quint32(bloques_.size() - 1);
+    desde = quint32(usado_);
+    usado_ += bytes;
+    return bloques_.back().get() + desde;
+}
+
+void GrillaLote::liberaTextos() {
+    bloques_.clear();
+    usado_ = 0;
+    tamanoUltimo_ = 0;
+    for (RefFila& r : filas_) {
+        r = RefFila();
+    }
+}
+
+QAnyStringView GrillaLote::vistaFila(int fila) const {
+    const qsizetype largo = cols_ == 0 ? 0 : qsizetype(fin(fila, cols_ - 1));
+    if (largo == 0) {
+        return QAnyStringView();
+    }
+    const RefFila& r = filas_[size_t(fila)];
+    const char* p = bloques_[r.bloque].get() + r.desde;
+    if (r.ancho) {
+        return QStringView(reinterpret_cast<const char16_t*>(p), largo);
+    }
+    return QLatin1StringView(p, largo);
+}
+
+QString GrillaLote::textoFila(int fila) const {
+    return vistaFila(fila).toString();
+}
+
+void GrillaLote::guardaFila(int fila, const QString& texto) {
+    RefFila r;
+    if (!texto.isEmpty()) {
+        const bool latin1 = esLatin1(texto);
+        const size_t bytes = size_t(texto.size()) * (latin1 ? 1 : 2);
+        quint32 bloque = 0, desde = 0;
+        char* p = reservaBytes(bytes, !latin1, bloque, desde);
+        if (latin1) {
+            for (QChar c : texto) {
+                *p++ = char(c.unicode());
+            }
+        } else {
+            std::memcpy(p, texto.utf16(), bytes);
+        }
+        r.bloque = bloque;
+        r.desde = desde;
+        r.ancho = latin1 ? 0 : 1;
+    }
+    filas_[size_t(fila)] = r;
 }
 
 void GrillaLote::FijaRows(int filas) {
@@ -64,7 +170,7 @@ void GrillaLote::FijaRows(int filas) {
         if (observador_) {
             observador_->antesDeAgregarFilas(antes, filas - 1);
         }
-        textos_.resize(size_t(filas));
+        filas_.resize(size_t(filas));
         redimensionaFines(size_t(filas) * size_t(cols_));
         if (observador_) {
             observador_->despuesDeAgregarFilas();
@@ -74,8 +180,22 @@ void GrillaLote::FijaRows(int filas) {
             observador_->antesDeReiniciar();
         }
         marcadas_.removeIf([filas](const auto& m) { return m.key() >= filas; });
-        textos_.resize(size_t(filas));
+        // The rows kept are written into fresh blocks, so the room of the
+        // rows dropped is given back.
+        std::vector<QString> guardadas(static_cast<size_t>(filas));
+        for (int f = 0; f < filas; ++f) {
+            guardadas[size_t(f)] = textoFila(f);
+        }
+        liberaTextos();
+        filas_.resize(size_t(filas));
+        filas_.shrink_to_fit();
         redimensionaFines(size_t(filas) * size_t(cols_));
+        fines8_.shrink_to_fit();
+        fines16_.shrink_to_fit();
+        fines32_.shrink_to_fit();
+        for (int f = 0; f < filas; ++f) {
+            guardaFila(f, guardadas[size_t(f)]);
+        }
         if (observador_) {
             observador_->despuesDeReiniciar();
         }
@@ -92,17 +212,30 @@ void GrillaLote::FijaCols(int columnas) {
     if (observador_) {
         observador_->antesDeReiniciar();
     }
+    // Every row is written again with the kept columns.
+    std::vector<QString> textos(filas_.size());
     std::vector<quint32> nuevos(size_t(Rows()) * size_t(columnas), 0);
+    const int guardadas = std::min(cols_, columnas);
     for (int f = 0; f < Rows(); ++f) {
-        const int guardadas = std::min(cols_, columnas);
         const quint32 corte = guardadas == 0 ? 0 : fin(f, guardadas - 1);
-        textos_[size_t(f)].truncate(qsizetype(corte));
+        textos[size_t(f)] = textoFila(f).left(qsizetype(corte));
         for (int c = 0; c < columnas; ++c) {
             nuevos[size_t(f) * size_t(columnas) + size_t(c)] = c < guardadas ? fin(f, c) : corte;
         }
     }
-    asignaFines(std::move(nuevos));
+    liberaTextos();
+    fines8_ = {};
+    fines16_ = {};
+    fines32_ = {};
+    bytesFin_ = 1;
     cols_ = columnas;
+    redimensionaFines(nuevos.size());
+    for (size_t i = 0; i < nuevos.size(); ++i) {
+        fijaFin(i, nuevos[i]);
+    }
+    for (int f = 0; f < Rows(); ++f) {
+        guardaFila(f, textos[size_t(f)]);
+    }
     anchos_.resize(size_t(columnas), AnchoPorDefecto);
     if (observador_) {
         observador_->despuesDeReiniciar();
@@ -113,17 +246,57 @@ QString GrillaLote::Texto(int fila, int col) const {
     return Celda(fila, col).toString();
 }
 
-QStringView GrillaLote::Celda(int fila, int col) const {
+QAnyStringView GrillaLote::Celda(int fila, int col) const {
     verifica(fila, col);
     const quint32 i = inicio(fila, col);
-    return QStringView(textos_[size_t(fila)]).mid(i, fin(fila, col) - i);
+    const qsizetype n = qsizetype(fin(fila, col) - i);
+    if (n == 0) {
+        return QAnyStringView();
+    }
+    const RefFila& r = filas_[size_t(fila)];
+    const char* p = bloques_[r.bloque].get() + r.desde;
+    if (r.ancho) {
+        return QStringView(reinterpret_cast<const char16_t*>(p) + i, n);
+    }
+    return QLatin1StringView(p + i, n);
+}
+
+// A cell is a Latin-1 or a UTF-16 view, never UTF-8.
+void GrillaLote::AgregaCelda(int fila, int col, QString& destino) const {
+    Celda(fila, col).visit([&](auto vista) {
+        using Vista = decltype(vista);
+        if constexpr (std::is_same_v<Vista, QStringView> ||
+                      std::is_same_v<Vista, QLatin1StringView>) {
+            destino.append(vista);
+        } else {
+            destino.append(vista.toString());
+        }
+    });
+}
+
+bool GrillaLote::CeldaEnBlanco(int fila, int col) const {
+    return Celda(fila, col).visit([&](auto vista) {
+        using Vista = decltype(vista);
+        if constexpr (std::is_same_v<Vista, QStringView> ||
+                      std::is_same_v<Vista, QLatin1StringView>) {
+            for (auto c : vista) {
+                if (!QChar(c).isSpace()) {
+                    return false;
+                }
+            }
+            return true;
+        } else {
+            return vista.toString().trimmed().isEmpty();
+        }
+    });
 }
 
 void GrillaLote::FijaTexto(int fila, int col, const QString& texto) {
     verifica(fila, col);
     const quint32 i = inicio(fila, col);
     const quint32 largo = fin(fila, col) - i;
-    textos_[size_t(fila)].replace(qsizetype(i), qsizetype(largo), texto);
+    QString t = textoFila(fila);
+    t.replace(qsizetype(i), qsizetype(largo), texto);
     const qint64 delta = qint64(texto.size()) - qint64(largo);
     if (delta != 0) {
         const size_t base = size_t(fila) * size_t(cols_);
@@ -131,6 +304,7 @@ void GrillaLote::FijaTexto(int fila, int col, const QString& texto) {
             fijaFin(base + size_t(c), quint32(qint64(finEn(base + size_t(c))) + delta));
         }
     }
+    guardaFila(fila, t);
     if (observador_) {
         observador_->celdaCambiada(fila, col);
     }
@@ -143,7 +317,8 @@ void GrillaLote::FijaFila(int fila, const QString* celdas, int cantidad) {
     }
     // Cells beyond `cantidad` keep their text.
     const quint32 corte = cantidad == 0 ? 0 : fin(fila, cantidad - 1);
-    const QStringView resto = QStringView(textos_[size_t(fila)]).mid(corte);
+    const quint32 largoAntes = cols_ == 0 ? 0 : fin(fila, cols_ - 1);
+    const QString resto = largoAntes > corte ? textoFila(fila).mid(qsizetype(corte)) : QString();
     qsizetype total = resto.size();
     for (int c = 0; c < cantidad; ++c) {
         total += celdas[c].size();
@@ -160,7 +335,7 @@ void GrillaLote::FijaFila(int fila, const QString* celdas, int cantidad) {
     for (int c = cantidad; c < cols_; ++c) {
         fijaFin(base + size_t(c), quint32(qint64(finEn(base + size_t(c))) + delta));
     }
-    textos_[size_t(fila)] = std::move(t);
+    guardaFila(fila, t);
     if (observador_) {
         observador_->celdaCambiada(fila, -1);
     }
@@ -183,21 +358,16 @@ void GrillaLote::Reserva(int filas) {
     if (filas <= Rows()) {
         return;
     }
-    textos_.reserve(size_t(filas));
-    if (anchos32_) {
-        fines32_.reserve(size_t(filas) * size_t(cols_));
-    } else {
-        fines16_.reserve(size_t(filas) * size_t(cols_));
-    }
+    filas_.reserve(size_t(filas));
+    reservaFines(size_t(filas) * size_t(cols_));
 }
 
 void GrillaLote::Clear() {
     if (observador_) {
         observador_->antesDeReiniciar();
     }
-    for (auto& t : textos_) {
-        t.clear();
-    }
+    liberaTextos();
+    std::fill(fines8_.begin(), fines8_.end(), 0);
     std::fill(fines16_.begin(), fines16_.end(), 0);
     std::fill(fines32_.begin(), fines32_.end(), 0);
     if (observador_) {

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
+#include <memory>
 #include <vector>
 
 // The batch grid as a model of its own: rows and columns of text addressed by
-// index, row 0 holding the headers. Each row keeps its cells in one string
-// with the end offset of every cell, so a batch of 100,000 rows costs one
-// allocation per row instead of eighteen.
+// index, row 0 holding the headers. A row's cells are kept as one text, with
+// the end offset of every cell, in large shared blocks: one byte a character
+// when the row is all Latin-1 (a batch row always is, its files being
+// Windows-1252), two otherwise. A batch of 100,000 rows thus holds about
+// 14 MB of text in a few dozen allocations, and its offsets take one byte a
+// cell while rows are shorter than 256 characters.
 class GrillaLote {
 public:
     // Told about changes, for a view that shows the grid.
@@ -32,7 +36,7 @@ public:
 
     GrillaLote();
 
-    int Rows() const { return int(textos_.size()); }
+    int Rows() const { return int(filas_.size()); }
     int Cols() const { return cols_; }
     // Rows added at the bottom are blank; rows cut at the bottom are dropped.
     void FijaRows(int filas);
@@ -40,8 +44,13 @@ public:
     void FijaCols(int columnas);
 
     QString Texto(int fila, int col) const;
-    // The cell's text without a copy; valid until the row changes.
-    QStringView Celda(int fila, int col) const;
+    // The cell's text without a copy (Latin-1 or UTF-16); valid until the
+    // grid is cleared or cut.
+    QAnyStringView Celda(int fila, int col) const;
+    // Appends the cell's text to `destino`.
+    void AgregaCelda(int fila, int col, QString& destino) const;
+    // True when the cell holds nothing but blanks.
+    bool CeldaEnBlanco(int fila, int col) const;
     void FijaTexto(int fila, int col, const QString& texto);
     // Writes cells 0 .. celdas.size()-1 of the row at once.
     void FijaFila(int fila, const QString* celdas, int cantidad);
@@ -72,26 +81,58 @@ public:
     void fijaObservador(Observador* o) { observador_ = o; }
 
 private:
+    // Where a row's text starts: a block and a byte offset in it; `ancho`:
+    // two bytes a character.
+    struct RefFila {
+        quint32 desde = 0;
+        quint32 bloque : 31;
+        quint32 ancho : 1;
+        RefFila() : bloque(0), ancho(0) {}
+    };
     quint32 inicio(int fila, int col) const {
         return col == 0 ? 0 : finEn(size_t(fila) * size_t(cols_) + size_t(col) - 1);
     }
     quint32 fin(int fila, int col) const {
         return finEn(size_t(fila) * size_t(cols_) + size_t(col));
     }
-    quint32 finEn(size_t i) const { return anchos32_ ? fines32_[i] : fines16_[i]; }
+    quint32 finEn(size_t i) const {
+        switch (bytesFin_) {
+        case 1:
+            return fines8_[i];
+        case 2:
+            return fines16_[i];
+        default:
+            return fines32_[i];
+        }
+    }
     void fijaFin(size_t i, quint32 valor);
+    void ensanchaFines(quint32 maximo);
     void redimensionaFines(size_t n);
-    void asignaFines(std::vector<quint32>&& fines);
+    void reservaFines(size_t n);
     void verifica(int fila, int col) const;
+    // The row's text as a view; empty for a row never written.
+    QAnyStringView vistaFila(int fila) const;
+    // The row's whole text.
+    QString textoFila(int fila) const;
+    // Stores `texto` as row `fila`'s text (the cell ends are set apart).
+    void guardaFila(int fila, const QString& texto);
+    char* reservaBytes(size_t bytes, bool alineado, quint32& bloque, quint32& desde);
+    void liberaTextos();
 
     int cols_ = 0;
-    std::vector<QString> textos_;
-    // Rows() * Cols(): end of every cell within its row; 16 bits each while
-    // every row is shorter than 65,536 characters (a batch row is ~130), 32
-    // once one is not.
+    std::vector<RefFila> filas_;
+    // Blocks of row texts; rows are appended to the last one. A row written
+    // again takes new room (the grid is written once per load, so the old
+    // room is seldom wasted).
+    std::vector<std::unique_ptr<char[]>> bloques_;
+    size_t usado_ = 0;      // bytes taken in the last block
+    size_t tamanoUltimo_ = 0;
+    // Rows() * Cols(): end of every cell within its row, in 1, 2 or 4 bytes
+    // each as the longest row needs (a batch row is ~130 characters).
+    std::vector<quint8> fines8_;
     std::vector<quint16> fines16_;
     std::vector<quint32> fines32_;
-    bool anchos32_ = false;
+    int bytesFin_ = 1;
     std::vector<int> anchos_;
     QHash<int, QString> marcadas_;
     Observador* observador_ = nullptr;

@@ -1,5 +1,7 @@
 #include "utility_library/Cp1252.h"
 
+#include <type_traits>
+
 #include <array>
 
 namespace {
@@ -38,14 +40,25 @@ void Cp1252::agrega(QByteArray& destino, QStringView texto) {
     }
 }
 
-bool Cp1252::representable(QStringView texto) {
-    for (QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (!(u < 0x80 || (u >= 0xA0 && u <= 0xFF)) && alto(u) == '?') {
-            return false;
+bool Cp1252::representable(QAnyStringView texto) {
+    const auto cada = [](auto vista) {
+        for (auto c : vista) {
+            const char16_t u = QChar(c).unicode();
+            if (!(u < 0x80 || (u >= 0xA0 && u <= 0xFF)) && alto(u) == '?') {
+                return false;
+            }
         }
-    }
-    return true;
+        return true;
+    };
+    return texto.visit([&](auto vista) {
+        using Vista = decltype(vista);
+        if constexpr (std::is_same_v<Vista, QStringView> ||
+                      std::is_same_v<Vista, QLatin1StringView>) {
+            return cada(vista);
+        } else {
+            return cada(QStringView(vista.toString()));
+        }
+    });
 }
 
 QString Cp1252::decodifica(const QByteArray& bytes) {

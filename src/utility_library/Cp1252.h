@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QString>
 
@@ -10,6 +11,6 @@ QByteArray codifica(const QString& texto);
 // Appends `texto` to `destino`, one byte per character (as codifica).
 void agrega(QByteArray& destino, QStringView texto);
 // True when every character of `texto` has its own code (none becomes '?').
-bool representable(QStringView texto);
+bool representable(QAnyStringView texto);
 QString decodifica(const QByteArray& bytes);
 } // namespace Cp1252
