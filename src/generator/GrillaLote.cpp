@@ -123,40 +123,62 @@ void GrillaLote::liberaTextos() {
     }
 }
 
-QAnyStringView GrillaLote::vistaFila(int fila) const {
-    const qsizetype largo = cols_ == 0 ? 0 : qsizetype(fin(fila, cols_ - 1));
-    if (largo == 0) {
-        return QAnyStringView();
+std::vector<QString> GrillaLote::celdasDe(int fila) const {
+    std::vector<QString> r(static_cast<size_t>(cols_));
+    for (int c = 0; c < cols_; ++c) {
+        r[size_t(c)] = Texto(fila, c);
     }
-    const RefFila& r = filas_[size_t(fila)];
-    const char* p = bloques_[r.bloque].get() + r.desde;
-    if (r.ancho) {
-        return QStringView(reinterpret_cast<const char16_t*>(p), largo);
-    }
-    return QLatin1StringView(p, largo);
+    return r;
 }
 
-QString GrillaLote::textoFila(int fila) const {
-    return vistaFila(fila).toString();
-}
-
-void GrillaLote::guardaFila(int fila, const QString& texto) {
+void GrillaLote::guardaCeldas(int fila, const QString* celdas) {
     RefFila r;
-    if (!texto.isEmpty()) {
-        const bool latin1 = esLatin1(texto);
-        const size_t bytes = size_t(texto.size()) * (latin1 ? 1 : 2);
-        quint32 bloque = 0, desde = 0;
-        char* p = reservaBytes(bytes, !latin1, bloque, desde);
-        if (latin1) {
-            for (QChar c : texto) {
-                *p++ = char(c.unicode());
+    // A column's first text in a loaded row becomes its common text; a cell
+    // that repeats it is not stored again (a batch repeats several fixed texts
+    // in every row). The header row is kept as it is.
+    const int conComun = fila == 0 ? 0 : std::min(cols_, kColumnasComunes);
+    qsizetype total = 0;
+    bool latin1 = true;
+    for (int c = 0; c < cols_; ++c) {
+        const QString& t = celdas[c];
+        if (c < conComun && !t.isEmpty()) {
+            QString& comun = comunes_[size_t(c)];
+            if (comun.isEmpty()) {
+                comun = t;
             }
-        } else {
-            std::memcpy(p, texto.utf16(), bytes);
+            if (comun == t) {
+                r.comunes |= quint32(1) << c;
+                continue;
+            }
         }
+        total += t.size();
+        latin1 = latin1 && esLatin1(t);
+    }
+    const size_t base = size_t(fila) * size_t(cols_);
+    ensanchaFines(quint32(total));
+    char* p = nullptr;
+    if (total > 0) {
+        quint32 bloque = 0, desde = 0;
+        p = reservaBytes(size_t(total) * (latin1 ? 1 : 2), !latin1, bloque, desde);
         r.bloque = bloque;
         r.desde = desde;
         r.ancho = latin1 ? 0 : 1;
+    }
+    quint32 fin = 0;
+    for (int c = 0; c < cols_; ++c) {
+        if (!((r.comunes >> c) & 1)) {
+            const QString& t = celdas[c];
+            if (latin1) {
+                for (QChar ch : t) {
+                    *p++ = char(ch.unicode());
+                }
+            } else if (!t.isEmpty()) {
+                std::memcpy(p, t.utf16(), size_t(t.size()) * 2);
+                p += t.size() * 2;
+            }
+            fin += quint32(t.size());
+        }
+        fijaFin(base + size_t(c), fin);
     }
     filas_[size_t(fila)] = r;
 }
@@ -182,9 +204,9 @@ void GrillaLote::FijaRows(int filas) {
         marcadas_.removeIf([filas](const auto& m) { return m.key() >= filas; });
         // The rows kept are written into fresh blocks, so the room of the
         // rows dropped is given back.
-        std::vector<QString> guardadas(static_cast<size_t>(filas));
+        std::vector<std::vector<QString>> guardadas(static_cast<size_t>(filas));
         for (int f = 0; f < filas; ++f) {
-            guardadas[size_t(f)] = textoFila(f);
+            guardadas[size_t(f)] = celdasDe(f);
         }
         liberaTextos();
         filas_.resize(size_t(filas));
@@ -194,7 +216,7 @@ void GrillaLote::FijaRows(int filas) {
         fines16_.shrink_to_fit();
         fines32_.shrink_to_fit();
         for (int f = 0; f < filas; ++f) {
-            guardaFila(f, guardadas[size_t(f)]);
+            guardaCeldas(f, guardadas[size_t(f)].data());
         }
         if (observador_) {
             observador_->despuesDeReiniciar();
@@ -213,15 +235,10 @@ void GrillaLote::FijaCols(int columnas) {
         observador_->antesDeReiniciar();
     }
     // Every row is written again with the kept columns.
-    std::vector<QString> textos(filas_.size());
-    std::vector<quint32> nuevos(size_t(Rows()) * size_t(columnas), 0);
-    const int guardadas = std::min(cols_, columnas);
+    std::vector<std::vector<QString>> filas(filas_.size());
     for (int f = 0; f < Rows(); ++f) {
-        const quint32 corte = guardadas == 0 ? 0 : fin(f, guardadas - 1);
-        textos[size_t(f)] = textoFila(f).left(qsizetype(corte));
-        for (int c = 0; c < columnas; ++c) {
-            nuevos[size_t(f) * size_t(columnas) + size_t(c)] = c < guardadas ? fin(f, c) : corte;
-        }
+        filas[size_t(f)] = celdasDe(f);
+        filas[size_t(f)].resize(size_t(columnas));
     }
     liberaTextos();
     fines8_ = {};
@@ -229,12 +246,10 @@ void GrillaLote::FijaCols(int columnas) {
     fines32_ = {};
     bytesFin_ = 1;
     cols_ = columnas;
-    redimensionaFines(nuevos.size());
-    for (size_t i = 0; i < nuevos.size(); ++i) {
-        fijaFin(i, nuevos[i]);
-    }
+    comunes_.assign(size_t(columnas), QString());
+    redimensionaFines(size_t(Rows()) * size_t(columnas));
     for (int f = 0; f < Rows(); ++f) {
-        guardaFila(f, textos[size_t(f)]);
+        guardaCeldas(f, filas[size_t(f)].data());
     }
     anchos_.resize(size_t(columnas), AnchoPorDefecto);
     if (observador_) {
@@ -248,12 +263,15 @@ QString GrillaLote::Texto(int fila, int col) const {
 
 QAnyStringView GrillaLote::Celda(int fila, int col) const {
     verifica(fila, col);
+    const RefFila& r = filas_[size_t(fila)];
+    if ((r.comunes >> col) & 1) {
+        return comunes_[size_t(col)];
+    }
     const quint32 i = inicio(fila, col);
     const qsizetype n = qsizetype(fin(fila, col) - i);
     if (n == 0) {
         return QAnyStringView();
     }
-    const RefFila& r = filas_[size_t(fila)];
     const char* p = bloques_[r.bloque].get() + r.desde;
     if (r.ancho) {
         return QStringView(reinterpret_cast<const char16_t*>(p) + i, n);
@@ -293,18 +311,9 @@ bool GrillaLote::CeldaEnBlanco(int fila, int col) const {
 
 void GrillaLote::FijaTexto(int fila, int col, const QString& texto) {
     verifica(fila, col);
-    const quint32 i = inicio(fila, col);
-    const quint32 largo = fin(fila, col) - i;
-    QString t = textoFila(fila);
-    t.replace(qsizetype(i), qsizetype(largo), texto);
-    const qint64 delta = qint64(texto.size()) - qint64(largo);
-    if (delta != 0) {
-        const size_t base = size_t(fila) * size_t(cols_);
-        for (int c = col; c < cols_; ++c) {
-            fijaFin(base + size_t(c), quint32(qint64(finEn(base + size_t(c))) + delta));
-        }
-    }
-    guardaFila(fila, t);
+    std::vector<QString> celdas = celdasDe(fila);
+    celdas[size_t(col)] = texto;
+    guardaCeldas(fila, celdas.data());
     if (observador_) {
         observador_->celdaCambiada(fila, col);
     }
@@ -315,27 +324,14 @@ void GrillaLote::FijaFila(int fila, const QString* celdas, int cantidad) {
     if (cantidad > cols_) {
         fueraDeRango(fila, cantidad - 1);
     }
-    // Cells beyond `cantidad` keep their text.
-    const quint32 corte = cantidad == 0 ? 0 : fin(fila, cantidad - 1);
-    const quint32 largoAntes = cols_ == 0 ? 0 : fin(fila, cols_ - 1);
-    const QString resto = largoAntes > corte ? textoFila(fila).mid(qsizetype(corte)) : QString();
-    qsizetype total = resto.size();
-    for (int c = 0; c < cantidad; ++c) {
-        total += celdas[c].size();
+    if (cantidad == cols_) {
+        guardaCeldas(fila, celdas);
+    } else {
+        // Cells beyond `cantidad` keep their text.
+        std::vector<QString> todas = celdasDe(fila);
+        std::copy(celdas, celdas + cantidad, todas.begin());
+        guardaCeldas(fila, todas.data());
     }
-    QString t;
-    t.reserve(total);
-    const size_t base = size_t(fila) * size_t(cols_);
-    for (int c = 0; c < cantidad; ++c) {
-        t += celdas[c];
-        fijaFin(base + size_t(c), quint32(t.size()));
-    }
-    const qint64 delta = qint64(t.size()) - qint64(corte);
-    t += resto;
-    for (int c = cantidad; c < cols_; ++c) {
-        fijaFin(base + size_t(c), quint32(qint64(finEn(base + size_t(c))) + delta));
-    }
-    guardaFila(fila, t);
     if (observador_) {
         observador_->celdaCambiada(fila, -1);
     }
@@ -367,6 +363,7 @@ void GrillaLote::Clear() {
         observador_->antesDeReiniciar();
     }
     liberaTextos();
+    comunes_.assign(size_t(cols_), QString());
     std::fill(fines8_.begin(), fines8_.end(), 0);
     std::fill(fines16_.begin(), fines16_.end(), 0);
     std::fill(fines32_.begin(), fines32_.end(), 0);

@@ -11,9 +11,10 @@
 // index, row 0 holding the headers. A row's cells are kept as one text, with
 // the end offset of every cell, in large shared blocks: one byte a character
 // when the row is all Latin-1 (a batch row always is, its files being
-// Windows-1252), two otherwise. A batch of 100,000 rows thus holds about
-// 14 MB of text in a few dozen allocations, and its offsets take one byte a
-// cell while rows are shorter than 256 characters.
+// Windows-1252), two otherwise. A cell holding its column's common text (the
+// fixed texts every batch row repeats) is not stored again. A batch of
+// 100,000 rows thus holds about 11 MB of text in a dozen allocations, and its
+// offsets take one byte a cell while rows are shorter than 256 characters.
 class GrillaLote {
 public:
     // Told about changes, for a view that shows the grid.
@@ -81,14 +82,18 @@ public:
     void fijaObservador(Observador* o) { observador_ = o; }
 
 private:
-    // Where a row's text starts: a block and a byte offset in it; `ancho`:
-    // two bytes a character.
+    // Where a row's stored text starts: a block and a byte offset in it;
+    // `ancho`: two bytes a character; `comunes`: the cells (of the first 32)
+    // that hold their column's common text, which the row does not store.
     struct RefFila {
         quint32 desde = 0;
         quint32 bloque : 31;
         quint32 ancho : 1;
+        quint32 comunes = 0;
         RefFila() : bloque(0), ancho(0) {}
     };
+    static constexpr int kColumnasComunes = 32;
+    // Offsets in the row's stored text (a common cell takes none of it).
     quint32 inicio(int fila, int col) const {
         return col == 0 ? 0 : finEn(size_t(fila) * size_t(cols_) + size_t(col) - 1);
     }
@@ -110,12 +115,10 @@ private:
     void redimensionaFines(size_t n);
     void reservaFines(size_t n);
     void verifica(int fila, int col) const;
-    // The row's text as a view; empty for a row never written.
-    QAnyStringView vistaFila(int fila) const;
-    // The row's whole text.
-    QString textoFila(int fila) const;
-    // Stores `texto` as row `fila`'s text (the cell ends are set apart).
-    void guardaFila(int fila, const QString& texto);
+    // Every cell of the row, in column order.
+    std::vector<QString> celdasDe(int fila) const;
+    // Stores the row's Cols() cells.
+    void guardaCeldas(int fila, const QString* celdas);
     char* reservaBytes(size_t bytes, bool alineado, quint32& bloque, quint32& desde);
     void liberaTextos();
 
@@ -133,6 +136,8 @@ private:
     std::vector<quint16> fines16_;
     std::vector<quint32> fines32_;
     int bytesFin_ = 1;
+    // Each column's common text: its first non-empty text in a loaded row.
+    std::vector<QString> comunes_;
     std::vector<int> anchos_;
     QHash<int, QString> marcadas_;
     Observador* observador_ = nullptr;

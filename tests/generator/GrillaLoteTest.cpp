@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 TEST(GrillaLote, CeldasPorFilaYColumna) {
     GrillaLote g;
     g.FijaCols(4);
@@ -77,6 +79,86 @@ TEST(GrillaLote, FilaMasLargaQueLosDesplazamientosCortos) {
         EXPECT_EQ(g.Texto(1, 2), "c");
         g.AgregaFila();
         EXPECT_EQ(g.Texto(3, 2), "");
+    }
+}
+
+// The compact store against a plain table: rows of repeated fixed texts and
+// of varying ones, Latin-1 and wider characters, written cell by cell and row
+// by row, with columns and rows cut and added and the grid cleared, always
+// read back as written.
+TEST(GrillaLote, SeLeeComoUnaTablaSimple) {
+    std::mt19937 azar(20261211);
+    const QStringList textos = {"",       "S",        "SS",          "000000000", "ÁRBOL ñ",
+                                "€ 10",   "ΑΛΦΑ",     "  ",          "x",         "000000",
+                                "CAFÉ",   "99",       QString(300, QLatin1Char('y'))};
+    const auto texto = [&] { return textos[int(azar() % textos.size())]; };
+    GrillaLote g;
+    std::vector<QStringList> tabla;
+    int cols = 0;
+    const auto fijaCols = [&](int n) {
+        g.FijaCols(n);
+        for (QStringList& f : tabla) {
+            while (f.size() < n) {
+                f << QString();
+            }
+            f = f.mid(0, n);
+        }
+        cols = n;
+    };
+    const auto fijaRows = [&](int n) {
+        g.FijaRows(n);
+        tabla.resize(size_t(n), QStringList());
+        for (QStringList& f : tabla) {
+            while (f.size() < cols) {
+                f << QString();
+            }
+        }
+    };
+    fijaCols(6);
+    fijaRows(4);
+    for (int paso = 0; paso < 3000; ++paso) {
+        const int op = int(azar() % 100);
+        const int fila = tabla.empty() ? 0 : int(azar() % tabla.size());
+        if (op < 45 && !tabla.empty() && cols > 0) {
+            std::vector<QString> celdas;
+            // Mostly the same fixed texts, as a batch's rows are.
+            for (int c = 0; c < cols; ++c) {
+                celdas.push_back(azar() % 4 ? textos[(c * 3 + 3) % textos.size()] : texto());
+            }
+            const int cuantas = azar() % 5 ? cols : int(azar() % (cols + 1));
+            g.FijaFila(fila, celdas.data(), cuantas);
+            for (int c = 0; c < cuantas; ++c) {
+                tabla[size_t(fila)][c] = celdas[size_t(c)];
+            }
+        } else if (op < 80 && !tabla.empty() && cols > 0) {
+            const int c = int(azar() % cols);
+            const QString t = texto();
+            g.FijaTexto(fila, c, t);
+            tabla[size_t(fila)][c] = t;
+        } else if (op < 90) {
+            fijaRows(int(azar() % 12));
+        } else if (op < 97) {
+            fijaCols(int(azar() % 9));
+        } else {
+            g.Clear();
+            for (QStringList& f : tabla) {
+                for (QString& t : f) {
+                    t.clear();
+                }
+            }
+        }
+        ASSERT_EQ(g.Rows(), int(tabla.size())) << paso;
+        ASSERT_EQ(g.Cols(), cols) << paso;
+        for (int f = 0; f < g.Rows(); ++f) {
+            ASSERT_EQ(g.Fila(f), tabla[size_t(f)]) << "paso " << paso << " fila " << f;
+            for (int c = 0; c < cols; ++c) {
+                QString agregado = QStringLiteral(">");
+                g.AgregaCelda(f, c, agregado);
+                ASSERT_EQ(agregado, ">" + tabla[size_t(f)][c]);
+                ASSERT_EQ(g.CeldaEnBlanco(f, c), tabla[size_t(f)][c].trimmed().isEmpty());
+                ASSERT_EQ(g.Celda(f, c).size(), tabla[size_t(f)][c].size());
+            }
+        }
     }
 }
 
