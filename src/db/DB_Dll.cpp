@@ -43,6 +43,25 @@ void DB_Dll::reinicia() {
     *this = DB_Dll();
 }
 
+void DB_Dll::apuntaJuntoA(const DB_Dll& principal, const QString& base, const QString& usuario,
+                          const QString& clave) {
+    Intenta([&] {
+        // Closing the connection this object is about to replace: nothing of
+        // it is written any more.
+        if (gOpenFlag && gCnn && gCnn->abierta()) {
+            gCnn->Close();
+        }
+    });
+    gOpenFlag = false;
+    gProveedor = pSQLOLEDB();
+    gServidor = principal.gServidor;
+    gPlataforma = principal.gPlataforma;
+    gPuerto = principal.gPuerto;
+    gDBName = base;
+    gUsuario = usuario;
+    gUserPassWord = clave;
+}
+
 Plataforma DB_Dll::plataformaEfectiva() const {
     return gServidor.contains(QLatin1Char('#')) ? Plataforma::Oracle : gPlataforma;
 }

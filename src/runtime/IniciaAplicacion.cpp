@@ -77,23 +77,12 @@ void ConectaEstadisticas() {
         principal.gPlataforma != Plataforma::Oracle) {
         return;
     }
-    Intenta([&] {
-        if (est.gOpenFlag && est.gCnn && est.gCnn->abierta()) {
-            est.gCnn->Close();
-        }
-    });
-    est.gOpenFlag = false;
-    est.gProveedor = QStringLiteral("SQLOLEDB");
-    est.gServidor = principal.gServidor;
-    est.gPlataforma = principal.gPlataforma;
-    est.gPuerto = principal.gPuerto;
-    est.gDBName = QStringLiteral("VE_RAZIZIVIDEDA");
-    est.gUsuario = QStringLiteral("VE_RAZIZIVIDEDA");
     // The suite's fixed login password is installed with the program, never
     // kept in the source.
-    est.gUserPassWord =
-        QlIni::LeeValor(QStringLiteral("ve000zi.ini"), QStringLiteral("Estadisticas"),
-                        QStringLiteral("Clave"), QString());
+    est.apuntaJuntoA(principal, QStringLiteral("VE_RAZIZIVIDEDA"),
+                     QStringLiteral("VE_RAZIZIVIDEDA"),
+                     QlIni::LeeValor(QStringLiteral("ve000zi.ini"), QStringLiteral("Estadisticas"),
+                                     QStringLiteral("Clave"), QString()));
     if (est.gUserPassWord.isEmpty()) {
         return;
     }
