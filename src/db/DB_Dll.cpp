@@ -38,6 +38,7 @@ void DB_Dll::reinicia() {
         try {
             gCnn->Close();
         } catch (const FalloKX&) {
+            // Dropped with every value: a close that fails leaves nothing pending.
         }
     }
     *this = DB_Dll();
@@ -262,6 +263,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
                     try {
                         gCnn->Close();
                     } catch (const FalloKX&) {
+                        // Closed only to open it again at once: nothing was written on it.
                     }
                     continue;
                 }
