@@ -1,6 +1,7 @@
 #include "runtime/IniciaAplicacion.h"
 
 #include "db/DB_Dll.h"
+#include "db/motores/Motor.h"
 #include "runtime/Configuracion.h"
 #include "runtime/ControlAcceso.h"
 #include "runtime/LineaComando.h"
@@ -73,8 +74,7 @@ void ConectaEstadisticas() {
     DB_Dll& est = *gDBEstadisticas;
     // The statistics database lives beside the suite's SQL Server (or Oracle)
     // databases only.
-    if (principal.gPlataforma != Plataforma::SqlServer &&
-        principal.gPlataforma != Plataforma::Oracle) {
+    if (!MotorDe(principal.gPlataforma).admiteBaseEstadisticas()) {
         return;
     }
     // The suite's fixed login password is installed with the program, never
@@ -164,12 +164,12 @@ int IniciaAplicacion(const QString& lineaComando, ModoInicio modo) {
 
     // A SQLite database is a file: it needs no server and no login.
     const bool faltanDatos =
-        plataforma == Plataforma::Sqlite
+        MotorDe(plataforma).enProceso()
             ? linea.dbName.trimmed().isEmpty()
             : linea.servidor.trimmed().isEmpty() || linea.usuario.trimmed().isEmpty();
     if (faltanDatos && modo == ModoInicio::SinDialogo) {
         gMensajeInicio =
-            plataforma == Plataforma::Sqlite
+            MotorDe(plataforma).enProceso()
                 ? QStringLiteral("Faltan datos de conexion: la linea de comandos debe traer "
                                  "@dbname (el archivo de la base SQLite)")
                 : QStringLiteral("Faltan datos de conexion: la linea de comandos debe traer "
