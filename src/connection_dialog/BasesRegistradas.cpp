@@ -33,7 +33,12 @@ QList<QString> BasesRegistradas::Campos(const QString& texto) {
         QString campo;
         if (texto.at(i) == QLatin1Char('"')) {
             ++i;
-            while (i < n && texto.at(i) != QLatin1Char('"')) {
+            // Within the quotes a doubled quote stands for one.
+            while (i < n && (texto.at(i) != QLatin1Char('"') ||
+                             (i + 1 < n && texto.at(i + 1) == QLatin1Char('"')))) {
+                if (texto.at(i) == QLatin1Char('"')) {
+                    ++i;
+                }
                 campo += texto.at(i++);
             }
             ++i; // the closing quote

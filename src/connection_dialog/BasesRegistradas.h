@@ -14,7 +14,7 @@ public:
     // Reads the file's records, taking the fields five at a time with the
     // comma-separated input rules: a comma or a line end ends a field, leading
     // blanks are skipped, a field may be enclosed in double quotes (then it may
-    // hold commas). A line with another number of fields therefore shifts the
+    // hold commas, and two double quotes in a row stand for one). A line with another number of fields therefore shifts the
     // records after it. Blank lines are skipped; a short last record gets empty
     // fields. False when the file could not be read.
     static bool Lee(const QString& ruta, QList<Registro>& registros);

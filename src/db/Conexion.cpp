@@ -123,9 +123,12 @@ QString Conexion::textoOdbc(const DatosConexion& d) {
     return t;
 }
 
+const Motor& Conexion::motor() const {
+    return MotorDe(datos_.plataforma);
+}
+
 bool Conexion::usaOdbc() const {
-    return !datos_.controladorOdbc.isEmpty() || datos_.plataforma == Plataforma::SqlServer ||
-           datos_.plataforma == Plataforma::Oracle;
+    return !datos_.controladorOdbc.isEmpty() || motor().soloPorOdbc();
 }
 
 void Conexion::Open(const DatosConexion& datos) {
@@ -156,7 +159,7 @@ void Conexion::Open(const DatosConexion& datos) {
     if (odbc) {
         db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nombre_);
         db.setDatabaseName(textoOdbc(datos_));
-    } else if (datos_.plataforma == Plataforma::Sqlite) {
+    } else if (motor.enProceso()) {
         const QString archivo = archivoSqlite(datos_.baseDatos);
         if (archivo.isEmpty() || (!datos_.creaSiFalta && archivo != QLatin1String(":memory:") &&
                                   !QFileInfo(archivo).isFile())) {
@@ -178,7 +181,7 @@ void Conexion::Open(const DatosConexion& datos) {
         db.setDatabaseName(datos_.baseDatos);
         db.setConnectOptions(motor.opcionesDeConexion(CommandTimeout));
     }
-    if (!odbc && datos_.plataforma != Plataforma::Sqlite) {
+    if (!odbc && !motor.enProceso()) {
         db.setUserName(datos_.usuario);
         db.setPassword(datos_.clave);
     }
@@ -195,7 +198,7 @@ void Conexion::Open(const DatosConexion& datos) {
 // What every new session needs before the program's first statement.
 void Conexion::preparaSesion(bool baseNueva) {
     QSqlDatabase db = baseQt();
-    if (datos_.plataforma == Plataforma::Sqlite) {
+    if (motor().enProceso()) {
         if (!RegistraKXSqlite(db)) {
             fallaPropia(NumerosADO::FalloNoEspecificado, SQLITE_ERROR,
                         QStringLiteral("the KX collation could not be registered"));
@@ -264,7 +267,7 @@ void Conexion::Close() {
 }
 
 sqlite3* Conexion::manejadorSqlite() const {
-    if (datos_.plataforma != Plataforma::Sqlite || usaOdbc() || !abierta()) {
+    if (!motor().enProceso() || usaOdbc() || !abierta()) {
         return nullptr;
     }
     const QVariant h = baseQt().driver()->handle();
@@ -326,7 +329,7 @@ QStringList Conexion::tablas() const {
 // Start-up sets the read isolation after the connection opened: SQL Server
 // gets it before the next statement of the session.
 void Conexion::aplicaIsolacion() {
-    if (datos_.plataforma != Plataforma::SqlServer || IsolationLevel == isolacionAplicada_) {
+    if (!motor().isolacionPorSesion() || IsolationLevel == isolacionAplicada_) {
         return;
     }
     const QString nivel = IsolationLevel == 256       ? QStringLiteral("READ UNCOMMITTED")
@@ -351,7 +354,7 @@ void sigueTiempoDeEspera(sqlite3* h, int segundos) {
 } // namespace
 
 void Conexion::Execute(const QString& sql, qint64* afectadas, Recordset* rs) {
-    if (datos_.plataforma == Plataforma::Sqlite) {
+    if (motor().enProceso()) {
         sigueTiempoDeEspera(manejadorSqlite(), CommandTimeout);
     }
     if (!abierta()) {
@@ -393,7 +396,7 @@ void Conexion::Execute(const QString& sql, qint64* afectadas, Recordset* rs) {
 }
 
 void Conexion::Abre(const QString& sql, Recordset& rs) {
-    if (datos_.plataforma == Plataforma::Sqlite) {
+    if (motor().enProceso()) {
         sigueTiempoDeEspera(manejadorSqlite(), CommandTimeout);
     }
     if (!abierta()) {
@@ -428,7 +431,7 @@ void Conexion::ejecutaUna(const QString& sql, qint64* afectadas, Recordset* rs) 
             if (rs) {
                 QList<Recordset::InfoCampo> campos;
                 QVector<QVector<QVariant>> filas;
-                const bool sqliteNativo = datos_.plataforma == Plataforma::Sqlite && !odbc;
+                const bool sqliteNativo = motor().enProceso() && !odbc;
                 if (!TiposCampo::leeResultado(q, sqliteNativo, campos, filas)) {
                     const QSqlError e = q.lastError();
                     q = QSqlQuery();
@@ -443,7 +446,7 @@ void Conexion::ejecutaUna(const QString& sql, qint64* afectadas, Recordset* rs) 
             *afectadas = q.numRowsAffected();
         }
         // SQL Server batches: later statements report through further results.
-    } while (odbc && dialecto() == Plataforma::SqlServer && q.nextResult());
+    } while (odbc && MotorDe(dialecto()).resultadosEncadenados() && q.nextResult());
     if (odbc && q.lastError().isValid() && q.lastError().type() != QSqlError::NoError) {
         const QSqlError e = q.lastError();
         q = QSqlQuery();
@@ -462,7 +465,7 @@ void Conexion::BeginTrans() {
 }
 
 void Conexion::BeginTransEscritura() {
-    if (nivelTransaccion_ > 0 || datos_.plataforma != Plataforma::Sqlite) {
+    if (nivelTransaccion_ > 0 || !motor().enProceso()) {
         BeginTrans();
         return;
     }
@@ -568,7 +571,7 @@ CapacidadesMotor Conexion::capacidades() const {
 }
 
 void Conexion::ejecutaDirecta(const QString& sqlMotor) {
-    if (datos_.plataforma == Plataforma::Sqlite) {
+    if (motor().enProceso()) {
         sigueTiempoDeEspera(manejadorSqlite(), CommandTimeout);
     }
     QSqlQuery q(baseQt());

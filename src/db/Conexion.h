@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+class Motor;
 class QSqlQuery;
 class Recordset;
 struct sqlite3;
@@ -144,6 +145,8 @@ private:
     int isolacionAplicada_ = 4096;
 
     Plataforma dialecto() const;
+    // The engine of the settings (not of the dialect the text is rewritten to).
+    const Motor& motor() const;
     bool usaOdbc() const;
     [[noreturn]] void falla(const QSqlError& e, bool alAbrir = false,
                             const QString& estadoOdbc = QString(), qint32 nativoOdbc = 0);

@@ -38,9 +38,29 @@ void DB_Dll::reinicia() {
         try {
             gCnn->Close();
         } catch (const FalloKX&) {
+            // Dropped with every value: a close that fails leaves nothing pending.
         }
     }
     *this = DB_Dll();
+}
+
+void DB_Dll::apuntaJuntoA(const DB_Dll& principal, const QString& base, const QString& usuario,
+                          const QString& clave) {
+    Intenta([&] {
+        // Closing the connection this object is about to replace: nothing of
+        // it is written any more.
+        if (gOpenFlag && gCnn && gCnn->abierta()) {
+            gCnn->Close();
+        }
+    });
+    gOpenFlag = false;
+    gProveedor = pSQLOLEDB();
+    gServidor = principal.gServidor;
+    gPlataforma = principal.gPlataforma;
+    gPuerto = principal.gPuerto;
+    gDBName = base;
+    gUsuario = usuario;
+    gUserPassWord = clave;
 }
 
 Plataforma DB_Dll::plataformaEfectiva() const {
@@ -243,6 +263,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
                     try {
                         gCnn->Close();
                     } catch (const FalloKX&) {
+                        // Closed only to open it again at once: nothing was written on it.
                     }
                     continue;
                 }

@@ -56,6 +56,11 @@ public:
     DatosConexion datosConexion() const;
     // Closes the connection and puts every value back to its initial state.
     void reinicia();
+    // Closes what this object had open and aims it at another database of
+    // the server `principal` talks to (same engine, server and port), with
+    // its own login; the connection is opened afterwards, as any other.
+    void apuntaJuntoA(const DB_Dll& principal, const QString& base, const QString& usuario,
+                      const QString& clave);
 
     // --- connections
     void OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString& ConnString,

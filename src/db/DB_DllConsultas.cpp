@@ -70,6 +70,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, Recordset& Lrcs, Conexion* Co
                 try {
                     Lrcs.Cierra();
                 } catch (const FalloKX&) {
+                    // A failed result being dropped: it holds nothing to lose.
                 }
             }
             const bool perdida = perdidaDeConexion(f.error(), c) && c == gCnn.get();

@@ -91,8 +91,7 @@ bool diagnosticoOdbc(const QSqlQuery& q, QString& estado, qint32& nativo) {
 } // namespace
 
 QString Conexion::fuente() const {
-    if (!datos_.controladorOdbc.isEmpty() || datos_.plataforma == Plataforma::SqlServer ||
-        datos_.plataforma == Plataforma::Oracle) {
+    if (!datos_.controladorOdbc.isEmpty() || MotorDe(datos_.plataforma).soloPorOdbc()) {
         return QStringLiteral("ODBC ") + (datos_.controladorOdbc.isEmpty()
                                               ? QStringLiteral("FreeTDS")
                                               : datos_.controladorOdbc);

@@ -1,6 +1,7 @@
 #include "lookups/Lib_ClsCons3.h"
 
-#include "db/DB_Dll.h"
+#include "db/BaseDatos.h"
+#include "db/Recordset.h"
 #include "lookups/ArchivoConsultas.h"
 #include "lookups/ArchivoOpciones.h"
 #include "runtime/Configuracion.h"
@@ -35,7 +36,13 @@ SinVentanas gSinVentanas;
 } // namespace
 
 Lib_ClsCons3::Lib_ClsCons3(VentanasConsulta* ventanas)
-    : ventanas_(ventanas ? ventanas : gVentanasPrograma) {
+    : Lib_ClsCons3(ventanas, BaseDatos::delPrograma()) {}
+
+Lib_ClsCons3::~Lib_ClsCons3() = default;
+
+Lib_ClsCons3::Lib_ClsCons3(VentanasConsulta* ventanas, const BaseDatos& base)
+    : ventanas_(ventanas ? ventanas : gVentanasPrograma),
+      base_(std::make_shared<const BaseDatos>(base)) {
     using ModGlobal::Cfg;
     Intenta([&] { MuestraStock = Cfg(QStringLiteral("MostrarStockenConsultas")); });
     Intenta([&] { StkNivel1 = nivel(Cfg(QStringLiteral("Stk_Nivel1"))); });
@@ -88,10 +95,9 @@ QString Lib_ClsCons3::ramaPorDefecto(const QString& tabla, QString& CampoBusqued
         lista = QStringLiteral("Descripcion,IdDeposito,UnidadNegocio,");
         CampoBusqueda = QStringLiteral("IDDEPOSITO");
     } else {
-        DB_Dll& db = DB_Dll::instancia();
         Recordset rs;
         Intenta([&] {
-            db.AbrirRecordset(QStringLiteral("select top 1 * from ") + tabla, rs);
+            base_->abre(QStringLiteral("select top 1 * from ") + tabla, rs);
             const bool conId =
                 tabla.compare(QLatin1String("v_mv_mutuales"), Qt::CaseInsensitive) == 0 ||
                 tabla.compare(QLatin1String("V_MV_TROPA_STOCK"), Qt::CaseInsensitive) == 0;
@@ -126,7 +132,7 @@ QString Lib_ClsCons3::ramaPorDefecto(const QString& tabla, QString& CampoBusqued
                 }
             }
         });
-        Intenta([&] { db.CierraRecordset(rs); });
+        Intenta([&] { base_->cierra(rs); });
     }
     if (lista.trimmed().isEmpty()) {
         lista = QStringLiteral(" * ");
@@ -245,7 +251,7 @@ void Lib_ClsCons3::ConsultaSearch(QString& SQL, std::optional<QStringList>& Cmps
         p.FiltroInicial = Clave;
         p.CampoBusqueda = CampoBusqueda;
         if (gConnString.isEmpty()) {
-            gConnString = DB_Dll::instancia().gConnString;
+            gConnString = base_->textoConexion();
         }
         p.SQL = sentencia;
         p.gConnString = gConnString;

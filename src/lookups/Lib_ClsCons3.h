@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
+
+class BaseDatos;
 
 // The suite's lookup engine: turns a request (a table name or a full
 // statement) into one statement, shows it in the list or the tree window and
@@ -16,7 +19,11 @@
 class Lib_ClsCons3 : public MotorConsultas {
 public:
     // Reads the configuration keys (a key that cannot be read stays empty).
+    // Works on the program's main connection.
     explicit Lib_ClsCons3(VentanasConsulta* ventanas = nullptr);
+    // Works on `base` (the columns of a table named without a statement).
+    Lib_ClsCons3(VentanasConsulta* ventanas, const BaseDatos& base);
+    ~Lib_ClsCons3() override;
 
     QVariant StkNivel1, StkNivel2, StkNivel3, StkNivel4;
     QString MuestraStock;
@@ -56,6 +63,7 @@ public:
 
 private:
     VentanasConsulta* ventanas_;
+    std::shared_ptr<const BaseDatos> base_;
     bool usaLike_ = false;
     QString ultimaSentencia_;
 

@@ -1,9 +1,8 @@
 #include "lookups_ui/Lib_FrmCons3.h"
 
-#include "db/DB_Dll.h"
-#include "db/TextoSql.h"
 #include "lookups/AnchosConsultas.h"
 #include "lookups/FiltroConsulta.h"
+#include "lookups/RepositorioConsultas.h"
 #include "lookups_ui/DelegadoFilasConsulta.h"
 #include "lookups_ui/ModeloFilasConsulta.h"
 #include "runtime/Configuracion.h"
@@ -44,23 +43,8 @@ Pasos pasosDe(const char* rutina) {
 }
 } // namespace
 
-DB_Dll& Lib_FrmCons3::segundaBase() {
-    static std::unique_ptr<DB_Dll> segunda;
-    if (!segunda) {
-        segunda = std::make_unique<DB_Dll>();
-    }
-    DB_Dll& s = *segunda;
-    if (!s.gOpenFlag) {
-        // Nothing else connects it: it shares the main connection.
-        s.gCnn = DB_Dll::instancia().gCnn;
-        s.gOpenFlag = DB_Dll::instancia().gOpenFlag;
-        s.gPlataforma = DB_Dll::instancia().gPlataforma;
-        s.gUsuario = DB_Dll::instancia().gUsuario;
-    }
-    return s;
-}
-
-Lib_FrmCons3::Lib_FrmCons3(QWidget* padre) : QDialog(padre) {
+Lib_FrmCons3::Lib_FrmCons3(QWidget* padre)
+    : QDialog(padre), consultas_(std::make_unique<RepositorioConsultas>()) {
     setWindowTitle(QStringLiteral("Consulta..."));
     creaControles();
 }
@@ -179,7 +163,6 @@ int Lib_FrmCons3::twipsDe(int pixeles) const {
 
 void Lib_FrmCons3::Load() {
     Pasos pasos = pasosDe("FORM_LOAD");
-    DB_Dll& db = UsarUDBC ? segundaBase() : DB_Dll::instancia();
     bool vacia = false;
     // Each step alone: the operator may retry it, skip it or leave.
     pasos.pasos({
@@ -205,13 +188,11 @@ void Lib_FrmCons3::Load() {
         },
         [&] {
             if (!vacia) {
-                rs_ = std::make_unique<Recordset>();
-                QString s = SQL;
-                db.AbrirRecordset(s, *rs_);
+                consultas_->abre(SQL);
             }
         },
         [&] {
-            if (!vacia && rs_ && rs_->abierto()) {
+            if (!vacia && consultas_->abierta()) {
                 modelo_->fijaMarcas(CheckBoxes);
                 Encolumnar();
                 Leer(1, 0);
@@ -228,9 +209,8 @@ void Lib_FrmCons3::Load() {
             }
         },
         [&] {
-            if (!vacia && rs_) {
-                db.CierraRecordset(*rs_);
-                rs_.reset();
+            if (!vacia) {
+                consultas_->cierra();
             }
         },
         [&] {
@@ -240,7 +220,7 @@ void Lib_FrmCons3::Load() {
             }
         },
     });
-    rs_.reset();
+    consultas_->suelta();
     ultimaCaja_ = -1;
     // The row of the value the caller's field holds is current, so Enter
     // at once gives that value back; else the first row: the first Down goes
@@ -255,7 +235,7 @@ void Lib_FrmCons3::Load() {
 
 void Lib_FrmCons3::Encolumnar() {
     try {
-        filas_.encolumnar(*rs_, SQL, ValoresDefault, [](int n) {
+        consultas_->encolumnar(filas_, SQL, ValoresDefault, [](int n) {
             return ModGlobal::Cfg(QStringLiteral("NOM_PCLASE") + QString::number(n));
         });
         for (int i = 0; i < filas_.columnas(); ++i) {
@@ -290,7 +270,7 @@ void Lib_FrmCons3::Leer(int Cdesde, int Cuantas) {
     l.checkBoxes = CheckBoxes;
     l.campoDevuelto = CampoDevuelto;
     l.valoresDefault = ValoresDefault;
-    filas_.leer(*rs_, l);
+    consultas_->leer(filas_, l);
     modelo_->recarga();
     // Columns without a declared size measure their data.
     const QFontMetrics fm(ListView1->font());
@@ -686,14 +666,7 @@ void Lib_FrmCons3::informaFaltante() {
         if (r != Operador::Si) {
             return;
         }
-        DB_Dll& db = DB_Dll::instancia();
-        db.EjecutaConsultaSQL(
-            QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora,IdArticulo,Descripcion,Usuario) "
-                           "values(") +
-            TextoSql::Literal(Regional::fechaHoraGeneral(Reloj::ahora())) + QLatin1Char(',') +
-            TextoSql::Literal(QlUtil::FormateaCodigo(codigo, 25)) + QLatin1Char(',') +
-            TextoSql::Literal(descripcion) + QLatin1Char(',') + TextoSql::Literal(db.gUsuario) +
-            QLatin1Char(')'));
+        consultas_->informaFaltante(codigo, descripcion);
     });
 }
 

@@ -16,8 +16,7 @@ class QPushButton;
 class QTableView;
 class QWidget;
 class ModeloFilasConsulta;
-class DB_Dll;
-class Recordset;
+class RepositorioConsultas;
 
 // The modal list lookup: the rows of one statement in a list, a search box
 // above every column (typing moves to the first row that starts with the
@@ -51,6 +50,8 @@ public:
     QString ValoresDefault;
     bool CfgUsaConsultaLIKE = false;
     bool GrabarCfg = false;
+    // Kept for callers: the second base shares the main connection, so the
+    // rows come from the same repository either way.
     bool UsarUDBC = false;
 
     // Fills the window from SQL (also run by F5 and "&Nueva Busqueda").
@@ -77,10 +78,6 @@ public:
     int filaSeleccionada() const; // from 0, -1 when none
     QPushButton* boton(const QString& texto) const;
 
-    // The second database-access object (used when UsarUDBC is set); the
-    // main one's connection values until a caller connects it otherwise.
-    static DB_Dll& segundaBase();
-
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void reject() override;
@@ -95,7 +92,8 @@ private:
     QTableView* ListView1;
     QPushButton *CmdAceptar, *CmdCancelar, *CmdNueva, *CmdNuevo, *CmdTodos;
     FilasConsulta filas_;
-    std::unique_ptr<Recordset> rs_; // the result being read during Load
+    // The rows' statements on the database (the result being read during Load).
+    std::unique_ptr<RepositorioConsultas> consultas_;
     ModeloFilasConsulta* modelo_;
 
     bool EsArticulos = false;

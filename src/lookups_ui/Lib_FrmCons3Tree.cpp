@@ -1,7 +1,7 @@
 #include "lookups_ui/Lib_FrmCons3Tree.h"
 
-#include "db/DB_Dll.h"
 #include "lookups/FiltroConsulta.h"
+#include "lookups/RepositorioConsultas.h"
 #include "lookups_ui/ModeloArbolConsulta.h"
 #include "runtime/ErroresOperador.h"
 #include "utility_library/Operador.h"
@@ -23,28 +23,10 @@ Pasos pasosDe(const char* rutina) {
                                                QString::fromLatin1(rutina));
     });
 }
-
-// A value's text; a text value moved out as it is.
-QString tomaTexto(QVariant& v) {
-    if (v.typeId() == QMetaType::QString && !v.isNull()) {
-        return std::move(*static_cast<QString*>(v.data()));
-    }
-    return QlUtil::NoNulo(v);
-}
-
-// The families' parent is the greatest code before it whose trimmed code is
-// shorter; the database computes it, so the rows arrive parents first.
-QString sentenciaFamilias() {
-    return QStringLiteral("SELECT     TOP 100 PERCENT IdFamilia, Descripcion, ") +
-           QStringLiteral("(SELECT     TOP 1 idfamilia FROM @Admin_v_ta_familias a  ") +
-           QStringLiteral(" Where a.IdFamilia < b.IdFamilia And (Len(LTrim(RTrim(a.IdFamilia))) "
-                          "< Len(LTrim(RTrim(b.IdFamilia)))) ") +
-           QStringLiteral(" ORDER BY idfamilia DESC) AS [relative] FROM dbo.V_TA_FAMILIAS b "
-                          "Where IdFamilia<>'' ORDER BY IdFamilia");
-}
 } // namespace
 
-Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* padre) : QDialog(padre) {
+Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* padre)
+    : QDialog(padre), consultas_(std::make_unique<RepositorioConsultas>()) {
     setWindowTitle(QStringLiteral("Consulta..."));
     construye();
 }
@@ -82,9 +64,8 @@ void Lib_FrmCons3Tree::construye() {
 
     connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
     connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
-    connect(CmdNueva, &QPushButton::clicked, this, [this] {
-        Intenta([&] { arma(SQL.contains(QLatin1String("v_ta_familias"), Qt::CaseInsensitive)); });
-    });
+    connect(CmdNueva, &QPushButton::clicked, this,
+            [this] { Intenta([&] { arma(RepositorioConsultas::esDeFamilias(SQL)); }); });
     connect(TreeV_, &QTreeView::doubleClicked, this, [this] { CmdAceptar_Click(); });
     connect(CmbSearch_, &QLineEdit::textChanged, this,
             [this](const QString& t) { busquedaIncremental(t); });
@@ -108,7 +89,7 @@ void Lib_FrmCons3Tree::Load() {
                 modelo_->fijaMarcas(CheckBoxes);
                 modelo_->recarga();
             },
-            [&] { arma(SQL.contains(QLatin1String("v_ta_familias"), Qt::CaseInsensitive)); },
+            [&] { arma(RepositorioConsultas::esDeFamilias(SQL)); },
             // Opens on the caller's code, as typing it in the search box would.
             [&] {
                 if (!ValorInicial.trimmed().isEmpty()) {
@@ -131,49 +112,22 @@ void Lib_FrmCons3Tree::arma(bool familias) {
 }
 
 void Lib_FrmCons3Tree::ArmarTreeVFamilias() {
-    SQL = sentenciaFamilias();
+    SQL = RepositorioConsultas::sentenciaFamilias();
     ArmarTreeVAutomatico();
 }
 
 void Lib_FrmCons3Tree::ArmarTreeVAutomatico() {
-    const bool familias = SQL == sentenciaFamilias();
+    const bool familias = SQL == RepositorioConsultas::sentenciaFamilias();
     Pasos pasos = pasosDe("ArmarTreeVAutomatico");
     QVector<ArbolConsulta::Fila> filas;
-    Recordset rs;
-    DB_Dll& db = DB_Dll::instancia();
     modelo_->fijaMarcas(CheckBoxes);
     pasos.pasos({
         [&] { inicioArbol(); },
-        [&] {
-            QString s = SQL;
-            db.AbrirRecordset(s, rs);
-        },
-        [&] {
-            // The whole result at once, then the tree in memory.
-            if (!rs.abierto() || rs.RecordCount() == 0 || rs.CantidadCampos() == 0) {
-                return;
-            }
-            rs.MoveLast();
-            rs.MoveFirst();
-            filas.reserve(rs.RecordCount());
-            const bool conPadre = familias && rs.CantidadCampos() > 2;
-            const bool conDescripcion = rs.CantidadCampos() > 1;
-            // The rows taken out of the result set: their texts move, none is copied.
-            QVector<QVector<QVariant>> todas = rs.TomaFilas();
-            for (QVector<QVariant>& v : todas) {
-                ArbolConsulta::Fila f;
-                f.codigo = tomaTexto(v[0]);
-                if (conDescripcion) {
-                    f.descripcion = tomaTexto(v[1]);
-                }
-                if (conPadre && !v[2].isNull()) {
-                    f.padre = tomaTexto(v[2]);
-                }
-                filas.append(std::move(f));
-            }
-        },
-        [&] { Intenta([&] { db.CierraRecordset(rs); }); },
+        [&] { consultas_->abre(SQL); },
+        [&] { filas = consultas_->filasArbol(familias); },
+        [&] { Intenta([&] { consultas_->cierra(); }); },
     });
+    consultas_->suelta();
     auto falla = [](int numero, const QString& descripcion) {
         return ModGlobal::MuestraErrorOperador(ErrorKX{numero, descripcion, QString()}, 18,
                                                QStringLiteral("ArmarTreeVAutomatico"));
@@ -243,7 +197,6 @@ bool Lib_FrmCons3Tree::eventFilter(QObject* o, QEvent* e) {
 }
 
 void Lib_FrmCons3Tree::CmdAceptar_Click() {
-    DB_Dll& db = DB_Dll::instancia();
     const QString campo = CampoDevuelto.trimmed();
     auto es = [&](const char* n) {
         return campo.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
@@ -251,13 +204,7 @@ void Lib_FrmCons3Tree::CmdAceptar_Click() {
     // The row of `tabla` whose `columna` is the code, giving CampoDevuelto's value.
     auto busca = [&](const QString& tabla, const QString& columna, const QString& codigo,
                      QString* valor) {
-        Recordset rs;
-        const bool hay = db.ExisteEnTabla(tabla, codigo, columna, &rs, 8, QString(), true);
-        if (hay) {
-            *valor = QlUtil::NoNulo(rs.Campo(CampoDevuelto));
-        }
-        Intenta([&] { db.CierraRecordset(rs); });
-        return hay;
+        return consultas_->valorDeCodigo(tabla, columna, codigo, CampoDevuelto, valor);
     };
     pasosDe("HScroll1_Change")
         .pasos({

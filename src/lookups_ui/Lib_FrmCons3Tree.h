@@ -5,12 +5,14 @@
 #include <QDialog>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 class QLineEdit;
 class QPushButton;
 class QTreeView;
 class ModeloArbolConsulta;
+class RepositorioConsultas;
 
 // The modal tree lookup, titled "Consulta...": hierarchical codes under one
 // root, derived from the codes themselves (families from the database's
@@ -52,6 +54,8 @@ private:
     QLineEdit* CmbSearch_;
     QPushButton *CmdAceptar, *CmdCancelar, *CmdNueva;
     QString SQLBase_, SQLOrden_;
+    // The tree's statements on the database.
+    std::unique_ptr<RepositorioConsultas> consultas_;
 
     void construye();
     void ArmarTreeVFamilias();

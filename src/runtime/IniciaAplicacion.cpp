@@ -1,6 +1,7 @@
 #include "runtime/IniciaAplicacion.h"
 
 #include "db/DB_Dll.h"
+#include "db/motores/Motor.h"
 #include "runtime/Configuracion.h"
 #include "runtime/ControlAcceso.h"
 #include "runtime/LineaComando.h"
@@ -73,27 +74,15 @@ void ConectaEstadisticas() {
     DB_Dll& est = *gDBEstadisticas;
     // The statistics database lives beside the suite's SQL Server (or Oracle)
     // databases only.
-    if (principal.gPlataforma != Plataforma::SqlServer &&
-        principal.gPlataforma != Plataforma::Oracle) {
+    if (!MotorDe(principal.gPlataforma).admiteBaseEstadisticas()) {
         return;
     }
-    Intenta([&] {
-        if (est.gOpenFlag && est.gCnn && est.gCnn->abierta()) {
-            est.gCnn->Close();
-        }
-    });
-    est.gOpenFlag = false;
-    est.gProveedor = QStringLiteral("SQLOLEDB");
-    est.gServidor = principal.gServidor;
-    est.gPlataforma = principal.gPlataforma;
-    est.gPuerto = principal.gPuerto;
-    est.gDBName = QStringLiteral("VE_RAZIZIVIDEDA");
-    est.gUsuario = QStringLiteral("VE_RAZIZIVIDEDA");
     // The suite's fixed login password is installed with the program, never
     // kept in the source.
-    est.gUserPassWord =
-        QlIni::LeeValor(QStringLiteral("ve000zi.ini"), QStringLiteral("Estadisticas"),
-                        QStringLiteral("Clave"), QString());
+    est.apuntaJuntoA(principal, QStringLiteral("VE_RAZIZIVIDEDA"),
+                     QStringLiteral("VE_RAZIZIVIDEDA"),
+                     QlIni::LeeValor(QStringLiteral("ve000zi.ini"), QStringLiteral("Estadisticas"),
+                                     QStringLiteral("Clave"), QString()));
     if (est.gUserPassWord.isEmpty()) {
         return;
     }
@@ -175,12 +164,12 @@ int IniciaAplicacion(const QString& lineaComando, ModoInicio modo) {
 
     // A SQLite database is a file: it needs no server and no login.
     const bool faltanDatos =
-        plataforma == Plataforma::Sqlite
+        MotorDe(plataforma).enProceso()
             ? linea.dbName.trimmed().isEmpty()
             : linea.servidor.trimmed().isEmpty() || linea.usuario.trimmed().isEmpty();
     if (faltanDatos && modo == ModoInicio::SinDialogo) {
         gMensajeInicio =
-            plataforma == Plataforma::Sqlite
+            MotorDe(plataforma).enProceso()
                 ? QStringLiteral("Faltan datos de conexion: la linea de comandos debe traer "
                                  "@dbname (el archivo de la base SQLite)")
                 : QStringLiteral("Faltan datos de conexion: la linea de comandos debe traer "

@@ -1,7 +1,7 @@
 #include "runtime/ListaBases.h"
 
-#include "utility_library/CarpetasPrograma.h"
 #include "utility_library/ArchivoPublicado.h"
+#include "utility_library/CarpetasPrograma.h"
 
 #include "utility_library/Cp1252.h"
 #include "utility_library/Programa.h"
@@ -28,13 +28,14 @@ void FijaRutaBases(const QString& ruta) {
 
 namespace {
 // One field of "BASES.TXT": a comma inside would shift every later record,
-// so such a field goes between double quotes, as the reader accepts it.
+// so such a field goes between double quotes, as the reader accepts it; a
+// double quote inside is written twice within them, so it reads back as one.
 QString campoBases(QString texto) {
     texto.remove(QLatin1Char('\r'));
     texto.remove(QLatin1Char('\n'));
-    texto.remove(QLatin1Char('"'));
     texto = texto.trimmed();
-    if (texto.contains(QLatin1Char(','))) {
+    if (texto.contains(QLatin1Char(',')) || texto.contains(QLatin1Char('"'))) {
+        texto.replace(QLatin1String("\""), QLatin1String("\"\""));
         texto = QLatin1Char('"') + texto + QLatin1Char('"');
     }
     return texto;

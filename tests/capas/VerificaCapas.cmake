@@ -3,8 +3,8 @@
 # widgets: no core library includes a Qt Widgets header or links Qt Widgets.
 # sql:     the libraries in CAPAS include no Qt SQL header and do not link Qt SQL
 #          themselves (what the database layer links below them is its own).
-# db:      the front ends in CAPAS include no header of the database layer and
-#          do not link it themselves.
+# db:      the front ends in CAPAS and every window library (src/*_ui) include
+#          no header of the database layer and do not link it themselves.
 # Prints every fault as file:line and fails if there is any.
 cmake_policy(VERSION 3.22)
 include(${DATOS})
@@ -48,7 +48,7 @@ macro(revisa_includes capa modulo cabeceras)
       string(REGEX REPLACE "^([0-9]+)\\|(.*)$" "\\2" cab "${inc}")
       if("${modulo}" STREQUAL "db")
         if(cab MATCHES "^db/")
-          list(APPEND faltas "${rel}:${linea}: #include \"${cab}\" is the database layer, in the front end '${capa}'")
+          list(APPEND faltas "${rel}:${linea}: #include \"${cab}\" is the database layer, in the front end or window library '${capa}'")
         endif()
       else()
         string(REGEX REPLACE "^Qt${modulo}/" "" nombre "${cab}")
@@ -77,6 +77,15 @@ if(REGLA STREQUAL "widgets")
   endforeach()
 elseif(REGLA STREQUAL "sql" OR REGLA STREQUAL "db")
   set(revisadas "")
+  if(REGLA STREQUAL "db")
+    # Every window library as it is now, whether or not the build knew it.
+    file(GLOB ventanas RELATIVE ${CAPAS_SRC} LIST_DIRECTORIES true ${CAPAS_SRC}/*_ui)
+    foreach(ui IN LISTS ventanas)
+      if(IS_DIRECTORY ${CAPAS_SRC}/${ui} AND NOT ui IN_LIST CAPAS)
+        list(APPEND CAPAS ${ui})
+      endif()
+    endforeach()
+  endif()
   foreach(capa IN LISTS CAPAS)
     if(NOT IS_DIRECTORY ${CAPAS_SRC}/${capa})
       continue()

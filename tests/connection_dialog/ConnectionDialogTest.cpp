@@ -1,10 +1,11 @@
 #include "DialogoModal.h"
+#include "OperadorGuion.h"
 #include "connection_dialog/BasesRegistradas.h"
 #include "connection_dialog/DialogoConexionQt.h"
 #include "connection_dialog/ModeloAcceso.h"
 #include "connection_dialog/VentanaConexion.h"
 #include "db/DB_Dll.h"
-#include "OperadorGuion.h"
+#include "runtime/ListaBases.h"
 #include "utility_library/Programa.h"
 #include "utility_library/QlCifrado.h"
 
@@ -97,6 +98,52 @@ TEST(BasesRegistradas, CommaSeparatedRules) {
     EXPECT_TRUE(BasesRegistradas::SeparaPuerto(s, p));
     EXPECT_EQ(s, "SRV01");
     EXPECT_EQ(p, "1500");
+}
+
+// Every field of a registered connection reads back as it was written, in
+// whichever position it stands, and lines written before quotes were doubled
+// read as they always did.
+TEST(BasesRegistradas, AwkwardValuesRoundTrip) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* caso;
+        QString escrito, leido; // the writer trims, as it always has
+    } casos[] = {
+        {"coma", "VENTAS, SUR", "VENTAS, SUR"},
+        {"comilla", "O\"Brien", "O\"Brien"},
+        {"comilla y coma", "\"a\", b", "\"a\", b"},
+        {"solo comillas", "\"\"", "\"\""},
+        {"vacio", "", ""},
+        {"espacios", "  con   espacios  ", "con   espacios"},
+        {"comilla al borde", " \"x", "\"x"},
+    };
+    for (int posicion = 0; posicion < 5; ++posicion) {
+        SCOPED_TRACE(posicion);
+        const QString ruta = dir.filePath(QStringLiteral("BASES%1.TXT").arg(posicion));
+        LBM_Common::FijaRutaBases(ruta);
+        for (const auto& c : casos) {
+            QStringList v{"n", "b", "u", "p", "s"};
+            v[posicion] = c.escrito;
+            ASSERT_TRUE(LBM_Common::RegistraBase(v[0], v[1], v[2], v[3], v[4])) << c.caso;
+        }
+        QList<BasesRegistradas::Registro> r;
+        ASSERT_TRUE(BasesRegistradas::Lee(ruta, r));
+        ASSERT_EQ(r.size(), qsizetype(std::size(casos)));
+        for (qsizetype i = 0; i < r.size(); ++i) {
+            const auto& c = casos[i];
+            const QStringList leido{r[i].nombre, r[i].baseDatos, r[i].usuario, r[i].password,
+                                    r[i].servidor};
+            QStringList esperado{"n", "b", "u", QlUtil::Encripta("p"), "s"};
+            esperado[posicion] = posicion == 3 ? QlUtil::Encripta(c.escrito) : c.leido;
+            EXPECT_EQ(leido, esperado) << c.caso;
+        }
+    }
+    LBM_Common::FijaRutaBases(QString());
+
+    // What earlier versions wrote (commas quoted, no quote inside) reads the same.
+    EXPECT_EQ(BasesRegistradas::Campos("\"x, y\",\"\",  z ,\"w\" \r\n"),
+              (QStringList{"x, y", "", "z", "w"}));
 }
 
 TEST_F(Acceso, LoadShowsTheFirstEntryWithItsPort) {

@@ -20,6 +20,22 @@ void Motor::leeCodigoDeError(const QString& codigo, QString& sqlState, qint32& n
     }
 }
 
+bool Motor::soloPorOdbc() const {
+    return false;
+}
+
+bool Motor::isolacionPorSesion() const {
+    return false;
+}
+
+bool Motor::resultadosEncadenados() const {
+    return false;
+}
+
+bool Motor::admiteBaseEstadisticas() const {
+    return false;
+}
+
 bool Motor::enProceso() const {
     return false;
 }

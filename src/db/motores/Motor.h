@@ -85,6 +85,19 @@ public:
     // The cheapest statement that proves the link to the server is up.
     virtual QString sondeoDeEnlace() const;
 
+    // --- how the program reaches and drives it
+    // The program reaches it through ODBC only, whatever driver Qt offers.
+    virtual bool soloPorOdbc() const;
+    // The connection's isolation level is set by a statement of the session
+    // (SET TRANSACTION ISOLATION LEVEL) whenever it changes.
+    virtual bool isolacionPorSesion() const;
+    // A text of several statements answers through one result per statement,
+    // read one after the other.
+    virtual bool resultadosEncadenados() const;
+    // The suite's statistics database may live beside the main one on the
+    // same server.
+    virtual bool admiteBaseEstadisticas() const;
+
     // --- a source read through a cursor declared on the server (engines
     // whose capacidades set cursorDeclarado)
     virtual QString declaraCursor(const QString& nombre, const QString& consulta) const;

@@ -9,6 +9,8 @@ public:
     QString nombre() const override;
     QString controladorQt() const override;
     QString producto() const override;
+    bool soloPorOdbc() const override { return true; }
+    bool admiteBaseEstadisticas() const override { return true; }
     void capacidades(CapacidadesMotor& c, bool odbc) const override;
     QString sondeoDeEnlace() const override;
     QString diaDe(const QString& columna) const override;

@@ -9,6 +9,10 @@ public:
     QString nombre() const override;
     QString controladorQt() const override;
     QString producto() const override;
+    bool soloPorOdbc() const override { return true; }
+    bool admiteBaseEstadisticas() const override { return true; }
+    bool isolacionPorSesion() const override { return true; }
+    bool resultadosEncadenados() const override { return true; }
     void capacidades(CapacidadesMotor& c, bool odbc) const override;
     QStringList ordenesDeSesion(const QString& ordenFecha) const override;
     QString puntoGuardado(const QString& nombre) const override;
