@@ -481,10 +481,9 @@ int pareado(bool pg, int filas, const QString& carpeta, int rondas) {
                 "  razon=%s cpu %s\n",
                 motor, filas, primero.filasLote, (long long)primero.bytesCambios,
                 (long long)primero.bytesBalanza, rondas, qPrintable(rango(msP, 0)),
-                qPrintable(rango(cpuP, 2)), qPrintable(rango(picoP, 1)),
-                qPrintable(rango(msC, 0)), qPrintable(rango(cpuC, 2)),
-                qPrintable(rango(picoC, 1)), qPrintable(rango(razon, 2)),
-                qPrintable(rango(razonCpu, 2)));
+                qPrintable(rango(cpuP, 2)), qPrintable(rango(picoP, 1)), qPrintable(rango(msC, 0)),
+                qPrintable(rango(cpuC, 2)), qPrintable(rango(picoC, 1)),
+                qPrintable(rango(razon, 2)), qPrintable(rango(razonCpu, 2)));
     std::fflush(stdout);
     return 0;
 }
