@@ -408,8 +408,14 @@ Par unPar(bool pg, int filas, const QString& carpeta, bool programaPrimero, bool
     copia(molde, nuestra);
     copia(molde, otra);
     if (pg) {
-        // The copies' writes on disk before either side starts.
-        enServidor("CHECKPOINT");
+        // The copies' writes on disk before either side starts (a user
+        // without the right to ask for it goes on without).
+        {
+            QSqlDatabase s = abre(Base{true, "postgres"}, "servidor");
+            QSqlQuery(s).exec("CHECKPOINT");
+            s.close();
+        }
+        QSqlDatabase::removeDatabase("servidor");
     }
     const QString salida = carpetaSalida(carpeta);
     const QString dePrograma = QDir(dir.path()).filePath("programa");
