@@ -33,12 +33,28 @@ void FormatoBalanza::Anticipa(const GrillaLote& grilla, int desde, int hasta) {
     }
 }
 
+namespace {
+constexpr int kLargoDescripcion = 60;
+
+// The fields whose length follows the row's cells: the category, the PLU
+// (written twice) and the price, each as its digit pattern.
+struct Campos {
+    QString rubro, plu, precio;
+};
+
+Campos campos(const GrillaLote& grilla, int fila) {
+    return {
+        FormatoNovedad::Patron(grilla.Texto(fila, FilaNovedad::Rubro).trimmed(), 2),
+        FormatoNovedad::Patron(grilla.Texto(fila, FilaNovedad::CodInterno).right(5).trimmed(), 5),
+        FormatoNovedad::Patron(grilla.Texto(fila, FilaNovedad::Precio).left(8).trimmed(), 8)};
+}
+} // namespace
+
 std::optional<QString> FormatoBalanza::Registro(const GrillaLote& grilla, int fila) {
     const std::optional<double> codigo = CodigoDeBalanza(grilla, fila);
     if (!codigo) {
         return std::nullopt;
     }
-    const QString codInterno = grilla.Texto(fila, FilaNovedad::CodInterno);
     QString modoVenta = QStringLiteral("1");
     ArticulosBalanza::Articulo art;
     if (articulos_.Busca(Clave(*codigo), art) && art.pesable) {
@@ -46,15 +62,15 @@ std::optional<QString> FormatoBalanza::Registro(const GrillaLote& grilla, int fi
                         ? QStringLiteral("0")
                         : QStringLiteral("1");
     }
-    const QString plu = FormatoNovedad::Patron(codInterno.right(5).trimmed(), 5);
-    QString registro = FormatoNovedad::Patron(grilla.Texto(fila, FilaNovedad::Rubro).trimmed(), 2);
-    registro += plu;
-    registro += plu;
-    registro +=
-        FormatoNovedad::Patron(grilla.Texto(fila, FilaNovedad::Precio).left(8).trimmed(), 8);
+    const Campos c = campos(grilla, fila);
+    QString registro = c.rubro;
+    registro += c.plu;
+    registro += c.plu;
+    registro += c.precio;
     registro += modoVenta;
-    registro +=
-        QlUtil::AjustaTexto(grilla.Texto(fila, FilaNovedad::Descripcion).left(60).trimmed(), 60);
+    registro += QlUtil::AjustaTexto(
+        grilla.Texto(fila, FilaNovedad::Descripcion).left(kLargoDescripcion).trimmed(),
+        kLargoDescripcion);
     return registro;
 }
 
@@ -63,14 +79,22 @@ QByteArray FormatoBalanza::Codifica(const QString& registro) const {
 }
 
 std::optional<HallazgoFormato> FormatoBalanza::Revisa(const GrillaLote& grilla, int fila) {
-    const std::optional<QString> registro = Registro(grilla, fila);
-    if (!registro || registro->size() == kLargo) {
+    if (!CodigoDeBalanza(grilla, fila)) {
+        return std::nullopt;
+    }
+    // The record's length without the record: the sale mode is one
+    // character and the description is cut or filled to its width, so
+    // neither the article lookup nor the text is needed.
+    const Campos c = campos(grilla, fila);
+    const qsizetype largo =
+        c.rubro.size() + 2 * c.plu.size() + c.precio.size() + 1 + kLargoDescripcion;
+    if (largo == kLargo) {
         return std::nullopt;
     }
     HallazgoFormato h;
     h.tipo = HallazgoFormato::Tipo::LargoBalanza;
     h.archivo = kNombre;
-    h.largo = int(registro->size());
+    h.largo = int(largo);
     h.esperado = kLargo;
     return h;
 }

@@ -18,7 +18,11 @@ namespace {
 qint64 redondea(double valor, int decimales) {
     qint64 entero = 0;
     qint64 millonesimas = 0;
-    if (std::isfinite(valor)) {
+    if (std::abs(valor) < 9007199254740992.0 && valor == std::trunc(valor)) {
+        // A whole number below 2^53 (every code): its six-place text is its
+        // own digits and six zeros, without the trip through that text.
+        entero = static_cast<qint64>(std::abs(valor));
+    } else if (std::isfinite(valor)) {
         char t[400]; // the widest double in "%.6f" takes 316
         const int n = std::snprintf(t, sizeof t, "%.6f", std::abs(valor));
         int i = 0;

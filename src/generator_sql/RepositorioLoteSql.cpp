@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <vector>
 
 namespace {
 const QString kPunto = QStringLiteral("fila_lote");
@@ -362,15 +363,18 @@ ArticulosBalanza::Articulo articuloDeBalanza(const QVariant& pesable, const QVar
 
 void RepositorioLoteSql::Anticipa(const QStringList& claves) {
     s_->anticipados.clear();
+    // Each key once, sorted: a block is then a sorted run of keys, and a
+    // row read back is looked for in it by halves instead of in a set of its
+    // own (with thousands of scale articles the hashing cost more than the
+    // queries).
     QStringList unicas;
-    QSet<QString> vistas;
+    unicas.reserve(claves.size());
     for (const QString& c : claves) {
-        const QString k = c.trimmed();
-        if (!vistas.contains(k)) {
-            vistas.insert(k);
-            unicas << k;
-        }
+        unicas << c.trimmed();
     }
+    std::sort(unicas.begin(), unicas.end());
+    unicas.erase(std::unique(unicas.begin(), unicas.end()), unicas.end());
+    s_->anticipados.reserve(unicas.size());
     // Every block the same size (the last one repeats its last key), so one
     // prepared statement serves them all.
     SentenciaPreparada& s = sentencia(
@@ -380,32 +384,36 @@ void RepositorioLoteSql::Anticipa(const QStringList& claves) {
             marcas(kCodigosPorConsulta) + QLatin1Char(')'),
         QStringLiteral("ExisteEnTabla"));
     for (qsizetype desde = 0; desde < unicas.size(); desde += kCodigosPorConsulta) {
+        const qsizetype hasta = std::min<qsizetype>(desde + kCodigosPorConsulta, unicas.size());
+        const auto inicio = unicas.cbegin() + desde;
+        const auto fin = unicas.cbegin() + hasta;
         QVariantList valores;
         valores.reserve(kCodigosPorConsulta);
-        QSet<QString> bloque;
         for (int i = 0; i < kCodigosPorConsulta; ++i) {
-            const QString& k = unicas[std::min(desde + i, unicas.size() - 1)];
-            valores << k;
-            bloque.insert(k);
+            valores << unicas[std::min<qsizetype>(desde + i, hasta - 1)];
         }
         s.ejecuta(valores);
         // A row whose key reads back otherwise than asked (an engine that
         // compares without case, say) leaves the block's misses unanswered:
-        // those rows ask one by one.
+        // those rows ask one by one. The first row of a key answers for it.
         bool exactas = true;
+        std::vector<bool> respondidas(size_t(hasta - desde), false);
         while (s.siguiente()) {
             const QString id = QlUtil::NoNulo(s.valor(0)).trimmed();
-            if (!bloque.contains(id)) {
+            const auto k = std::lower_bound(inicio, fin, id);
+            if (k == fin || *k != id) {
                 exactas = false;
-            } else if (!s_->anticipados.contains(id)) {
+            } else if (!respondidas[size_t(k - inicio)]) {
+                respondidas[size_t(k - inicio)] = true;
                 s_->anticipados.insert(id, articuloDeBalanza(s.valor(1), s.valor(2)));
             }
         }
         s.termina();
         if (exactas) {
-            for (const QString& k : bloque) {
-                if (!s_->anticipados.contains(k)) {
-                    s_->anticipados.insert(k, std::nullopt);
+            // The keys no row answered: no such article.
+            for (auto k = inicio; k != fin; ++k) {
+                if (!respondidas[size_t(k - inicio)]) {
+                    s_->anticipados.insert(*k, std::nullopt);
                 }
             }
         }

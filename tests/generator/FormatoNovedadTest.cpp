@@ -181,6 +181,36 @@ TEST(FormatoNovedad, PatronesNumericos) {
     EXPECT_EQ(FormatoNovedad::Patron("12a", 5), "12a");
 }
 
+// A whole number is read straight as its digits; the rest goes through its
+// six-place text. Both give what that text gives, on either side of 2^53
+// and of zero.
+TEST(FormatoNovedad, NumerosEnterosComoSuTexto) {
+    const struct {
+        double valor;
+        int digitos;
+        const char* patron;
+    } casos[] = {
+        {0.0, 2, "00"},
+        {-0.0, 2, "00"},
+        {-1234.0, 6, "-001234"},
+        {9999.0, 6, "009999"},
+        {9007199254740991.0, 6, "9007199254740991"},
+        {9007199254740992.0, 6, "9007199254740992"},
+        {1e17, 6, "100000000000000000"},
+        {2.5, 2, "03"},
+        {-2.5, 2, "-03"},
+        {1234.9999995, 6, "001235"},
+        {0.4, 2, "00"},
+        {-0.4, 2, "00"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(FormatoNovedad::Patron(c.valor, c.digitos), c.patron) << c.valor;
+    }
+    EXPECT_EQ(FormatoNovedad::Importe(1250.0), "001250000");
+    EXPECT_EQ(FormatoNovedad::Importe(-7.0), "-000007000");
+    EXPECT_EQ(FormatoNovedad::Importe(0.0005), "000000001");
+}
+
 // FormateaFila and AgregaFila's mapping: the whole row as the pending loader
 // and the manual loader make it.
 TEST(ValoresFila, FilaCompletaComoLaArmanLosCargadores) {

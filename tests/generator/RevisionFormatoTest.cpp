@@ -1,5 +1,7 @@
 #include "generator/RevisionFormato.h"
+#include "generator/ArticulosBalanza.h"
 #include "generator/FilaNovedad.h"
+#include "generator/FormatoBalanza.h"
 #include "generator/GrillaLote.h"
 #include "generator/ValoresFila.h"
 
@@ -109,4 +111,48 @@ TEST(RevisionFormato, UnCaracterFueraDelPlanoBasicoCuentaComoSeEscribe) {
     ASSERT_EQ(r.hallazgos.size(), 1);
     EXPECT_EQ(r.hallazgos[0].tipo, T::CaracteresPerdidos);
     EXPECT_EQ(r.hallazgos[0].perdidos, QString::fromUtf8("🍎"));
+}
+
+// The scale record's length is checked without building it: the length told
+// must be the built record's, whatever the category, code and price, and
+// whatever the article lookup answers.
+TEST(RevisionFormato, ElLargoDeBalanzaEsElDelRegistro) {
+    struct Pesables : ArticulosBalanza {
+        bool Busca(const QString&, Articulo& a) override {
+            a.pesable = true;
+            a.idUnidad = "KG";
+            return true;
+        }
+    } pesables;
+    FormatoBalanza balanza(pesables, "KG");
+    const GrillaLote g = grillaDe({
+        {"1234", "QUESO", "1250.5", "800", "05"},
+        {"1235", "QUESO", "10", "5", "1"},
+        {"12", "PAN", "10", "5", "123"},
+        {"13", "PAN", "10", "5", "AB"},
+        {"42", "MANZANA", "1000000", "5", "05"},
+        {"43", "PERA", "-12.5", "5", "05"},
+        {"A7", "PERA", "1", "5", "05"},
+        {"9999", "UNA DESCRIPCION MAS LARGA QUE LOS SESENTA CARACTERES DEL REGISTRO DE BALANZA",
+         "99999.999", "5", "7"},
+        {"20000", "PAN", "10", "5", "05"},
+    });
+    int revisadas = 0;
+    for (int fila = 1; fila < g.Rows(); ++fila) {
+        SCOPED_TRACE(fila);
+        const std::optional<QString> registro = balanza.Registro(g, fila);
+        const std::optional<HallazgoFormato> h = balanza.Revisa(g, fila);
+        if (!registro) {
+            EXPECT_FALSE(h);
+            continue;
+        }
+        ++revisadas;
+        if (registro->size() == FormatoBalanza::kLargo) {
+            EXPECT_FALSE(h);
+        } else {
+            ASSERT_TRUE(h);
+            EXPECT_EQ(h->largo, registro->size());
+        }
+    }
+    EXPECT_EQ(revisadas, 8);
 }
