@@ -148,6 +148,11 @@ CursorSentencia::articulo(const QString& idArticulo) const {
 }
 
 int CursorSentencia::indice(const QString& nombre) const {
+    const std::pair<const void*, qsizetype> bloque{nombre.constData(), nombre.size()};
+    const auto visto = porBloque_.constFind(bloque);
+    if (visto != porBloque_.constEnd()) {
+        return *visto;
+    }
     auto it = indices_.constFind(nombre);
     if (it == indices_.constEnd()) {
         int indice = -1;
@@ -158,6 +163,10 @@ int CursorSentencia::indice(const QString& nombre) const {
             }
         }
         it = indices_.insert(nombre, indice);
+    }
+    if (!nombre.isEmpty() && nombresGuardados_.size() < 256) {
+        nombresGuardados_ << nombre;
+        porBloque_.insert({nombresGuardados_.last().constData(), nombre.size()}, *it);
     }
     return *it;
 }

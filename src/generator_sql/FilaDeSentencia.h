@@ -60,6 +60,12 @@ private:
     bool fechasComoTexto_ = false;
     QStringList nombres_;
     mutable QHash<QString, int> indices_;
+    // The same lookups by the name's own text block: a loader asks for the
+    // same literal names at every row, and comparing where they live is
+    // cheaper than hashing them. Each key's string is kept, so its block
+    // stays alive and unchanged while it is a key.
+    mutable QHash<std::pair<const void*, qsizetype>, int> porBloque_;
+    mutable QList<QString> nombresGuardados_;
     QVector<QVector<QVariant>> filas_;
     int pos_ = 0;
 };

@@ -60,6 +60,13 @@ struct RepositorioLoteSql::Sentencias {
     QStringList tiposBloque;
     // The block statements prepared so far, by number of rows.
     std::map<int, std::unique_ptr<SentenciaPreparada>> bloques;
+    // Blocks staged in a temporary table (SQLite): whether this generation
+    // writes them so, whether the table is there, and its statements.
+    bool bloqueTemporal = false;
+    bool temporalCreada = false;
+    std::map<int, std::unique_ptr<SentenciaPreparada>> llenaTemporal;
+    std::unique_ptr<SentenciaPreparada> marcaTemporal, insertaTemporal, vaciaTemporal,
+        descartaTemporal;
     bool enGeneracion = false;
     // The batch date of the last row, as bound (every row has the same).
     QString fechaTexto;
@@ -542,6 +549,8 @@ void RepositorioLoteSql::IniciaGeneracion() {
     s_->puntoAbierto = false;
     s_->anticipados.clear(); // the articles may have changed since
     s_->enGeneracion = false;
+    s_->bloqueTemporal = capacidades().bloquesPorTemporal;
+    s_->temporalCreada = false; // checked once a generation: a new link has none
     if (capacidades().insercionCondicionada) {
         // Without the catalogue the two statements do the same work, and
         // the rows go one by one.
@@ -704,7 +713,7 @@ QString RepositorioLoteSql::TextoBloque(int filas) const {
 }
 
 bool RepositorioLoteSql::GrabaEnBloques() const {
-    return s_->enGeneracion && !s_->tiposBloque.isEmpty();
+    return s_->enGeneracion && (!s_->tiposBloque.isEmpty() || s_->bloqueTemporal);
 }
 
 namespace {
@@ -716,6 +725,9 @@ bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloq
     grabadas.clear();
     if (!GrabaEnBloques() || filas.size() < 2) {
         return false;
+    }
+    if (s_->tiposBloque.isEmpty()) {
+        return GrabaBloqueTemporal(codigo, filas, grabadas);
     }
     const CapacidadesMotor c = capacidades();
     const int n = int(filas.size());
@@ -755,6 +767,115 @@ bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloq
         // Undone whole; the rows then go one by one, and the one that fails
         // is told as such. Not undone: the generation cannot go on. A lock
         // the wait gave up on is not waited for again row by row.
+        const bool agotada = db_.gCnn && db_.gCnn->bloqueada();
+        const FalloKX contado = esperaAgotada(f, kPreciosTomados, false);
+        directa(c.vuelveAPunto(kPuntoBloque));
+        directa(c.liberaPunto(kPuntoBloque));
+        if (agotada) {
+            throw contado;
+        }
+        return false;
+    }
+    grabadas = std::move(r);
+    return true;
+}
+
+namespace {
+const QString kTemporal = QStringLiteral("temp.kx_bloque_lote");
+} // namespace
+
+bool RepositorioLoteSql::GrabaBloqueTemporal(qint64 codigo, const std::vector<FilaDeBloque>& filas,
+                                             std::vector<bool>& grabadas) {
+    const CapacidadesMotor c = capacidades();
+    const int n = int(filas.size());
+    const QStringList columnas = ColumnasInsercion();
+    const QString lista = columnas.join(QStringLiteral(", "));
+    QVariantList valores;
+    valores.reserve(n * (columnas.size() + 3));
+    for (int i = 0; i < n; ++i) {
+        const FilaDeBloque& f = filas[size_t(i)];
+        valores << i;
+        if (f.marca) {
+            valores << f.marca->id;
+            valores << (f.marca->estadoAlCargar.isEmpty() ? QVariant()
+                                                          : QVariant(f.marca->estadoAlCargar));
+        } else {
+            valores << QVariant() << QVariant();
+        }
+        valores += valoresInsercion(codigo, f.fila);
+    }
+    const QString rutina = QStringLiteral("cmdExportar");
+    directa(c.puntoGuardado(kPuntoBloque));
+    std::vector<bool> r(size_t(n), false);
+    try {
+        if (!s_->temporalCreada) {
+            // Untyped columns keep each value as it was bound: the insert
+            // from it converts them as a direct insert would.
+            directa(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kx_bloque_lote (kx_n, "
+                                   "kx_marca, kx_estado, ") +
+                    lista + QLatin1Char(')'));
+            directa(QStringLiteral("DELETE FROM ") + kTemporal);
+            s_->temporalCreada = true;
+        }
+        std::unique_ptr<SentenciaPreparada>& llena = s_->llenaTemporal[n];
+        if (!llena) {
+            const QString fila =
+                QLatin1Char('(') + marcas(int(columnas.size()) + 3) + QLatin1Char(')');
+            QStringList todas;
+            for (int i = 0; i < n; ++i) {
+                todas << fila;
+            }
+            llena = std::make_unique<SentenciaPreparada>(
+                db_, QStringLiteral("INSERT INTO ") + kTemporal + QStringLiteral(" VALUES ") +
+                         todas.join(QStringLiteral(", ")),
+                rutina);
+        }
+        llena->ejecuta(valores);
+        // The price rows of the block are marked once each, on the state seen
+        // at load when there is one; a row goes in when it marks no price
+        // row, marks whatever its state, or its price row was marked.
+        SentenciaPreparada& m = sentencia(
+            s_->marcaTemporal,
+            QStringLiteral("UPDATE V_MA_PRECIOS AS p SET ESTADO = '1-M', CAMBIOCODBARRA = 0 FROM "
+                           "(SELECT DISTINCT kx_marca, kx_estado FROM ") +
+                kTemporal +
+                QStringLiteral(" WHERE kx_marca IS NOT NULL) AS x WHERE p.ID = x.kx_marca AND "
+                               "(x.kx_estado IS NULL OR p.ESTADO = x.kx_estado) RETURNING ID"),
+            rutina);
+        m.ejecuta({});
+        QSet<qint64> marcadas;
+        while (m.siguiente()) {
+            marcadas.insert(m.valor(0).toLongLong());
+        }
+        m.termina();
+        for (int i = 0; i < n; ++i) {
+            const std::optional<PrecioAMarcar>& marca = filas[size_t(i)].marca;
+            r[size_t(i)] =
+                !marca || marca->estadoAlCargar.isEmpty() || marcadas.contains(marca->id);
+            if (!r[size_t(i)]) {
+                sentencia(s_->descartaTemporal,
+                          QStringLiteral("DELETE FROM ") + kTemporal +
+                              QStringLiteral(" WHERE kx_n = ?"),
+                          rutina)
+                    .ejecuta({i});
+            }
+        }
+        // In their order, so the table numbers them as one by one.
+        sentencia(s_->insertaTemporal,
+                  QStringLiteral("INSERT INTO MV_TARVELO (") + lista + QStringLiteral(") SELECT ") +
+                      lista + QStringLiteral(" FROM ") + kTemporal +
+                      QStringLiteral(" ORDER BY kx_n"),
+                  rutina)
+            .ejecuta({});
+        sentencia(s_->vaciaTemporal, QStringLiteral("DELETE FROM ") + kTemporal, rutina)
+            .ejecuta({});
+        directa(c.liberaPunto(kPuntoBloque));
+    } catch (const FalloKX& f) {
+        // Undone whole (the staged rows with it, and the table itself when
+        // this block made it); the rows then go one by one, and the one that
+        // fails is told as such. A lock the wait gave up on is not waited for
+        // again row by row.
+        s_->temporalCreada = false;
         const bool agotada = db_.gCnn && db_.gCnn->bloqueada();
         const FalloKX contado = esperaAgotada(f, kPreciosTomados, false);
         directa(c.vuelveAPunto(kPuntoBloque));

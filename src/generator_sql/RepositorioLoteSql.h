@@ -94,6 +94,10 @@ private:
     // order; empty when the engine offers none or a column is missing.
     QStringList TiposDe(const QString& tabla, const QStringList& columnas);
     QString TextoBloque(int filas) const;
+    // A block through a temporary table, where the engine has no statement
+    // that marks and inserts at once (SQLite).
+    bool GrabaBloqueTemporal(qint64 codigo, const std::vector<FilaDeBloque>& filas,
+                             std::vector<bool>& grabadas);
     void directa(const QString& sqlMotor);
     // When `f` is a wait for another connection's lock that ran out, the
     // same failure told for what the generation waited for (and, before any

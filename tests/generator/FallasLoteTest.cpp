@@ -221,6 +221,8 @@ TEST_P(FallasLoteTest, UnBloqueGrabaLoMismoQueFilaPorFila) {
     esquema->ejecuta("DELETE FROM MV_TARVELO");
     esquema->ejecuta("UPDATE V_MA_PRECIOS SET ESTADO = ?", {cargado});
     ASSERT_EQ(tabla(), antes);
+    // The insert of one row fails, as a constraint of the table would.
+    base().fallaAlInsertar("falla_bloque", "MV_TARVELO", "NEW.CodInterno = '000000999'");
 
     repositorio->IniciaGeneracion();
     std::vector<bool> grabadas;
@@ -228,18 +230,19 @@ TEST_P(FallasLoteTest, UnBloqueGrabaLoMismoQueFilaPorFila) {
         EXPECT_FALSE(repositorio->GrabaBloque(9, filas, grabadas));
         EXPECT_TRUE(grabadas.empty());
         repositorio->ConfirmaGeneracion();
+        base().quitaFalla("falla_bloque", "MV_TARVELO");
         EXPECT_EQ(tabla(), antes);
         return;
     }
-    // A row whose date the table cannot take fails the block: nothing of it
-    // stays, and the rows then still go one by one in the same generation.
+    // A row the table refuses fails the block: nothing of it stays (no mark,
+    // no row), and the generation goes on.
     std::vector<FilaDeBloque> conFalla = filas;
-    conFalla[3].fila.fecha = "no es fecha";
-    conFalla[3].fila.valores[TablaLote::Grabada::Fecha] = "no es fecha";
+    conFalla[3].fila.valores[TablaLote::Grabada::CodInterno] = "000000999";
     EXPECT_FALSE(repositorio->GrabaBloque(9, conFalla, grabadas));
     EXPECT_TRUE(grabadas.empty());
     ASSERT_TRUE(repositorio->GrabaBloque(9, filas, grabadas));
     repositorio->ConfirmaGeneracion();
+    base().quitaFalla("falla_bloque", "MV_TARVELO");
     EXPECT_EQ(grabadas, esperadas);
     EXPECT_EQ(tabla(), porFila);
 }

@@ -38,6 +38,7 @@ QString MotorSqlite::producto() const {
 void MotorSqlite::capacidades(CapacidadesMotor& c, bool odbc) const {
     c.leeMientrasEjecuta = !odbc;
     c.fechasComoTexto = true;
+    c.bloquesPorTemporal = !odbc;
 }
 
 QString MotorSqlite::opcionesDeConexion(int segundos) const {
