@@ -113,7 +113,7 @@ QString CargadorNovedades::LeeFila(const FilaOrigen& rs, ValoresFila& v, bool ma
     v.marca = lote_.repositorio().DescripcionTipo(texto(rs, QStringLiteral("Tipo")));
 
     const QString sugerido =
-        QlUtil::NoNulo(rs.Campo(QStringLiteral("precio") + parametros_.claseSugeridaEfectiva()));
+        QlUtil::NoNulo(rs.Campo(columnaSugerido_));
     v.id = texto(rs, QStringLiteral("ID"));
     // A suggested price that is no number would decide the price by a guess.
     if (!FormatoNovedad::LeeImporte(sugerido)) {
@@ -132,14 +132,11 @@ QString CargadorNovedades::LeeFila(const FilaOrigen& rs, ValoresFila& v, bool ma
         v.precio = sugerido;
         break;
     case ReglasLote::Precio::Oferta:
-        v.precio =
-            QlUtil::NoNulo(rs.Campo(QStringLiteral("precio") + parametros_.claseOferta.trimmed()));
-        v.precioRegular =
-            QlUtil::NoNulo(rs.Campo(QStringLiteral("precio") + parametros_.claseVenta.trimmed()));
+        v.precio = QlUtil::NoNulo(rs.Campo(columnaOferta_));
+        v.precioRegular = QlUtil::NoNulo(rs.Campo(columnaVenta_));
         break;
     case ReglasLote::Precio::Venta:
-        v.precio =
-            QlUtil::NoNulo(rs.Campo(QStringLiteral("precio") + parametros_.claseVenta.trimmed()));
+        v.precio = QlUtil::NoNulo(rs.Campo(columnaVenta_));
         break;
     }
     v.precio2 = v.precio;
@@ -402,6 +399,9 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
     const int filasAntes = ventana.grilla.Rows();
     const auto inicia = [&] {
         lote_.RefrescaParametros();
+        columnaSugerido_ = QStringLiteral("precio") + parametros_.claseSugeridaEfectiva();
+        columnaOferta_ = QStringLiteral("precio") + parametros_.claseOferta.trimmed();
+        columnaVenta_ = QStringLiteral("precio") + parametros_.claseVenta.trimmed();
         lista_ = QlUtil::FormateaCodigo(cabecera.lista, ReglasLote::kLargoLista);
         hoy_ = Reloj::hoy();
         manana_ = hoy_.addDays(1);

@@ -63,6 +63,9 @@ private:
 
     LoteNovedades& lote_;
     const ParametrosLote& parametros_;
+    // The price columns of the configured classes ("precio" and the class),
+    // named once a load: every row asks for them.
+    QString columnaSugerido_, columnaOferta_, columnaVenta_;
     QString lista_;
     QDate hoy_, manana_;
     // The days the pending load takes offers for.

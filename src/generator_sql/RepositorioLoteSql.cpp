@@ -860,11 +860,13 @@ bool RepositorioLoteSql::GrabaBloqueTemporal(qint64 codigo, const std::vector<Fi
                     .ejecuta({i});
             }
         }
-        // In their order, so the table numbers them as one by one.
+        // In their order, so the table numbers them as one by one: the
+        // staged rows were added in that order, which their rowids keep (no
+        // sort needed).
         sentencia(s_->insertaTemporal,
                   QStringLiteral("INSERT INTO MV_TARVELO (") + lista + QStringLiteral(") SELECT ") +
                       lista + QStringLiteral(" FROM ") + kTemporal +
-                      QStringLiteral(" ORDER BY kx_n"),
+                      QStringLiteral(" ORDER BY rowid"),
                   rutina)
             .ejecuta({});
         sentencia(s_->vaciaTemporal, QStringLiteral("DELETE FROM ") + kTemporal, rutina)
