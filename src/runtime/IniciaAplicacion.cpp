@@ -89,7 +89,8 @@ void ConectaEstadisticas() {
     // The statistics database is optional: without it the time-out keeps its default.
     Intenta([&] { est.OpenServerADODB(false, 3, QString(), true, false); });
     if (est.gOpenFlag) {
-        // Nothing is written here; the key below names its table in full.
+        // Nothing is written here; should it fail, the key below is read and
+        // written on the login's own database, and GrabaCfgKX logs a refused write.
         Intenta([&] { est.gCnn->FijaBaseDefecto(QStringLiteral("VE_RAZIZIVIDEDA")); });
         // A time-out that does not read keeps its default; GrabaCfgKX logs a
         // write that fails.
