@@ -7,6 +7,7 @@
 #include "connection_dialog/BasesRegistradas.h"
 #include "db/Conexion.h"
 #include "db/DB_Dll.h"
+#include "db/motores/Motor.h"
 #include "runtime/ErroresOperador.h"
 #include "runtime/ExisteArchivo.h"
 #include "runtime/ListaBases.h"
@@ -30,16 +31,7 @@ QStringList ModeloAcceso::Plataformas() {
 }
 
 Plataforma ModeloAcceso::plataforma() const {
-    switch (indicePlataforma) {
-    case 1:
-        return Plataforma::Oracle;
-    case 2:
-        return Plataforma::PostgreSql;
-    case 3:
-        return Plataforma::Sqlite;
-    default:
-        return Plataforma::SqlServer;
-    }
+    return MotorDeLaLista(indicePlataforma).plataforma();
 }
 
 QString& ModeloAcceso::texto(Caja c) {
@@ -174,7 +166,7 @@ bool ModeloAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbn
                                      Plataforma plataforma, int puerto) {
     try {
         // A SQLite database is a file: testing it must not create it.
-        if (plataforma == Plataforma::Sqlite) {
+        if (MotorDe(plataforma).enProceso()) {
             QString ruta = Dbname;
             if (QFileInfo(ruta).isRelative()) {
                 ruta = CarpetasPrograma::escritura() + ruta;
@@ -231,7 +223,8 @@ void ModeloAcceso::Registrar() {
         servidorPrueba = servidor.left(servidor.indexOf(QLatin1Char(':')));
         puertoPrueba = puertoTexto.toInt();
     }
-    const QString baseMayus = plataforma() == Plataforma::Sqlite ? txtDbName : txtDbName.toUpper();
+    // A database that is a file keeps its name's case.
+    const QString baseMayus = MotorDe(plataforma()).enProceso() ? txtDbName : txtDbName.toUpper();
 
     // The suite's standard login (user and password named after the database).
     bool registrada = false;

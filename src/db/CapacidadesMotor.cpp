@@ -19,7 +19,7 @@ CapacidadesMotor CapacidadesMotor::de(const QSqlDatabase& db) {
             return de(m->plataforma(), false);
         }
     }
-    return de(Plataforma::SqlServer, true);
+    return de(PlataformaDeLaSuite, true);
 }
 
 const Motor& CapacidadesMotor::motor() const {

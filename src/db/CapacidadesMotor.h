@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Plataforma.h"
+#include "db/motores/PlataformaDeLaSuite.h"
 
 #include <QString>
 
@@ -37,7 +38,7 @@ struct CapacidadesMotor {
     // Savepoints inside a transaction (every engine but ODBC to Oracle).
     bool puntosDeGuardado = true;
 
-    Plataforma plataforma = Plataforma::SqlServer;
+    Plataforma plataforma = PlataformaDeLaSuite;
 
     // The engine's own statements and settings.
     const Motor& motor() const;

@@ -95,13 +95,12 @@ QString Conexion::archivoSqlite(const QString& baseDatos) {
 QString Conexion::textoOdbc(const DatosConexion& d) {
     QString controlador = d.controladorOdbc;
     if (controlador.isEmpty()) {
-        controlador = d.plataforma == Plataforma::Oracle ? QStringLiteral("Oracle")
-                                                         : QStringLiteral("FreeTDS");
+        controlador = MotorDe(d.plataforma).controladorOdbc();
     }
     const bool tds = controlador.contains(QLatin1String("TDS"), Qt::CaseInsensitive);
-    const bool oracle = d.plataforma == Plataforma::Oracle;
+    const bool porServicio = MotorDe(d.plataforma).odbcPorServicio();
     QString t = QStringLiteral("DRIVER={") + controlador + QStringLiteral("};");
-    if (oracle) {
+    if (porServicio) {
         t += QStringLiteral("DBQ=") + d.baseDatos + QLatin1Char(';');
     } else {
         QString servidor = d.servidor;
@@ -366,7 +365,7 @@ void Conexion::Execute(const QString& sql, qint64* afectadas, Recordset* rs) {
     qint64 total = 0;
     bool hubo = false;
     const Plataforma p = dialecto();
-    const bool propias = p == Plataforma::Sqlite || p == Plataforma::PostgreSql;
+    const bool propias = MotorDe(p).reescribeSqlDeLaSuite();
     for (const QString& s : Dialecto::sentencias(sql, p, datos_.ordenFecha)) {
         if (propias) {
             switch (Dialecto::transaccion(s)) {

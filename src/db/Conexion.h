@@ -20,7 +20,7 @@ struct sqlite3_stmt;
 
 // What a Conexion needs to reach its engine.
 struct DatosConexion {
-    Plataforma plataforma = Plataforma::SqlServer;
+    Plataforma plataforma = PlataformaDeLaSuite;
     QString servidor;  // host (SQL Server: may hold \INSTANCE)
     int puerto = 0;    // 0: the engine's default
     QString baseDatos; // SQLite: the database file

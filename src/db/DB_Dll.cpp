@@ -64,11 +64,7 @@ void DB_Dll::apuntaJuntoA(const DB_Dll& principal, const QString& base, const QS
 }
 
 Plataforma DB_Dll::plataformaEfectiva() const {
-    return gServidor.contains(QLatin1Char('#')) ? Plataforma::Oracle : gPlataforma;
-}
-
-bool DB_Dll::esOracle() const {
-    return plataformaEfectiva() == Plataforma::Oracle;
+    return PlataformaDeServidor(gServidor, gPlataforma);
 }
 
 DatosConexion DB_Dll::datosConexion() const {
@@ -95,34 +91,8 @@ DatosConexion DB_Dll::datosConexion() const {
 }
 
 QString DB_Dll::ArmaConnString() const {
-    if (esOracle()) {
-        return QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + gDBName +
-               QStringLiteral(";User Id=") + gUsuario + QStringLiteral(";Password=") +
-               gUserPassWord + QStringLiteral(";");
-    }
-    QString proveedor;
-    switch (gPlataforma) {
-    case Plataforma::PostgreSql:
-        proveedor = QStringLiteral("POSTGRESQL");
-        break;
-    case Plataforma::Sqlite:
-        proveedor = QStringLiteral("SQLITE");
-        break;
-    default:
-        proveedor = pSQLOLEDB();
-        break;
-    }
-    QString t = QStringLiteral("PROVIDER=") + proveedor + QStringLiteral(";") +
-                QStringLiteral("Server=") + gServidor + QStringLiteral(";") +
-                QStringLiteral("Database =") + gDBName + QStringLiteral(";") +
-                QStringLiteral("UId=") + gUsuario + QStringLiteral(";") + QStringLiteral("Pwd=") +
-                gUserPassWord + QStringLiteral(";");
-    if (gPlataforma == Plataforma::SqlServer) {
-        t += gExtended;
-    } else if (gPuerto > 0) {
-        t += QStringLiteral("Port=") + QString::number(gPuerto) + QStringLiteral(";");
-    }
-    return t;
+    return MotorDe(plataformaEfectiva())
+        .cadenaAdo(gServidor, gDBName, gUsuario, gUserPassWord, gPuerto, gExtended);
 }
 
 bool DB_Dll::dialogoConexion() {
@@ -137,7 +107,7 @@ bool DB_Dll::dialogoConexion() {
     v.usuario = gUsuario;
     v.password = gUserPassWord;
     // The suite's dialog starts on its first entry; ours keeps PostgreSQL or SQLite.
-    v.indicePlataforma = esOracle() ? 0 : gPlataforma == Plataforma::Oracle ? 0 : int(gPlataforma);
+    v.indicePlataforma = MotorDe(plataformaEfectiva()).entradaDelDialogo();
     v.puerto = gPuerto;
     v.aceptar = false;
     d(v);
@@ -151,25 +121,13 @@ bool DB_Dll::dialogoConexion() {
     gUsuario = v.usuario;
     gUserPassWord = v.password;
     gPuerto = v.puerto;
-    switch (v.indicePlataforma) {
-    case 1:
-        gProveedor = QStringLiteral("OraOLEDB.Oracle.1");
-        gPlataforma = Plataforma::Oracle;
-        if (!gServidor.contains(QLatin1Char('#'))) {
-            gServidor = QStringLiteral("#") + gServidor;
-        }
-        break;
-    case 2:
-    case 3:
-        gProveedor = pSQLOLEDB();
-        gPlataforma = v.indicePlataforma == 2 ? Plataforma::PostgreSql : Plataforma::Sqlite;
+    const Motor& elegido = MotorDeLaLista(v.indicePlataforma);
+    gProveedor = elegido.proveedorOleDb();
+    gPlataforma = elegido.plataforma();
+    if (!elegido.marcaServidor()) {
         gServidor.remove(QLatin1Char('#')); // no longer an Oracle database
-        break;
-    default:
-        gProveedor = pSQLOLEDB();
-        gPlataforma = Plataforma::SqlServer;
-        gServidor.remove(QLatin1Char('#'));
-        break;
+    } else if (!gServidor.contains(QLatin1Char('#'))) {
+        gServidor = QStringLiteral("#") + gServidor;
     }
     return true;
 }

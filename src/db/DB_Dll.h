@@ -39,7 +39,7 @@ public:
     bool gEsAdmin = false;
     // Not in the suite's text: the engine and port, chosen by "@Plataforma" /
     // "@Puerto" or the dialog's platform list.
-    Plataforma gPlataforma = Plataforma::SqlServer;
+    Plataforma gPlataforma = PlataformaDeLaSuite;
     int gPuerto = 0;
     // Confidentiality key of the configuration (set by start-up), read by the synonyms.
     bool gConfidencialidad = false;
@@ -112,7 +112,6 @@ private:
     QString textoErrorConexion(const ErrorADO& e) const;
     // The database held locked by another process (SQLite): no login advice.
     QString textoBaseBloqueada(const ErrorADO& e) const;
-    bool esOracle() const;
     void avisoConexionPerdida();
     void reconecta();
     int avisoOperador(const ErrorKX& e);

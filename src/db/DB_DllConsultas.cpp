@@ -1,5 +1,6 @@
 #include "db/DB_Dll.h"
 #include "db/TextoSql.h"
+#include "db/motores/Motor.h"
 
 #include "utility_library/Operador.h"
 #include "utility_library/Programa.h"
@@ -11,7 +12,7 @@ const QString kCRLF = QStringLiteral("\r\n");
 // Oracle text is recognised by the connection string, as the suite does it:
 // "ORACLE" after its first character.
 bool textoOracle(const QString& cadena) {
-    return cadena.indexOf(QLatin1String("ORACLE"), 0, Qt::CaseInsensitive) > 0;
+    return CadenaAdoDeOracle(cadena, 1);
 }
 
 bool perdidaDeConexion(const ErrorKX& e, const Conexion* c) {
@@ -129,7 +130,7 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, qint64* RecordsAffected, 
                           QStringLiteral("Operation is not allowed when the object is closed."),
                           QStringLiteral("ADODB.Connection"));
         }
-        if (gCnn->ConnectionString.contains(QLatin1String("ORACLE"), Qt::CaseInsensitive)) {
+        if (CadenaAdoDeOracle(gCnn->ConnectionString)) {
             qint64 n = RecordsAffected ? *RecordsAffected : 0;
             EjecutaScriptSQL(SentenciaSQL, n);
             if (RecordsAffected) {

@@ -1,4 +1,5 @@
 #include "db/DB_Dll.h"
+#include "db/motores/Motor.h"
 
 #include "utility_library/QlTexto.h"
 #include "utility_library/Regional.h"
@@ -90,7 +91,7 @@ QString DB_Dll::SS_TSinonimos(const QString& sql) const {
 }
 
 QString DB_Dll::ORACLE_Dicc(const QString& sql) const {
-    if (!gConnString.contains(QLatin1String("ORACLE"), Qt::CaseInsensitive)) {
+    if (!CadenaAdoDeOracle(gConnString)) {
         return sql;
     }
     if (QlUtil::CuentaPalabras(sql) < 2) {

@@ -1,5 +1,7 @@
 #include "db/Dialecto.h"
 
+#include "db/motores/Motor.h"
+
 #include <QDate>
 #include <QRegularExpression>
 #include <QSet>
@@ -253,7 +255,7 @@ QString primeraPalabra(const Tokens& t, size_t* pos = nullptr) {
 }
 
 // Statements that only set SQL Server session options have no counterpart.
-bool descartar(const Tokens& t, Plataforma p) {
+bool descartar(const Tokens& t, const Motor& m) {
     size_t i = 0;
     const QString w = primeraPalabra(t, &i);
     if (w == QLatin1String("GO")) {
@@ -262,7 +264,7 @@ bool descartar(const Tokens& t, Plataforma p) {
     if (w != QLatin1String("SET")) {
         return false;
     }
-    if (p == Plataforma::Sqlite) {
+    if (m.descartaTodoSet()) {
         return true;
     }
     const size_t j = sig(t, i);
@@ -445,8 +447,10 @@ QString identificadorPostgres(const QString& entreCorchetes) {
     return QLatin1Char('"') + nombre.toLower() + QLatin1Char('"');
 }
 
-void cambiaPalabras(Tokens& t, Plataforma p, const QString& orden) {
-    const bool pg = p == Plataforma::PostgreSql;
+void cambiaPalabras(Tokens& t, const Motor& m, const QString& orden) {
+    const bool comillas = m.nombresEntreComillas();
+    const bool comoTexto = m.recortaComoTexto();
+    const QString colacion = m.colacionDeTexto();
     bool esUpdate = false, enAsignacion = false;
     for (size_t i = 0; i < t.size(); ++i) {
         Token& k = t[i];
@@ -457,18 +461,20 @@ void cambiaPalabras(Tokens& t, Plataforma p, const QString& orden) {
         } else if (k.esPalabra("WHERE") || k.esPalabra("FROM")) {
             enAsignacion = false;
         }
-        if (k.tipo == Token::Identificador && k.texto.startsWith(QLatin1Char('[')) && pg) {
+        if (k.tipo == Token::Identificador && k.texto.startsWith(QLatin1Char('[')) && comillas) {
             k.texto = identificadorPostgres(k.texto);
             continue;
         }
         if (k.tipo == Token::Cadena) {
-            if (p == Plataforma::Sqlite) {
+            if (m.fechasLiteralesIso()) {
                 const QString iso = fechaIso(k.texto, orden);
                 if (!iso.isEmpty()) {
                     k.texto = iso;
                 }
-                // SQLite compares a function's result (LTRIM(RTRIM(col)) = 'x')
-                // byte for byte; SQL Server uses the database's collation for
+            }
+            if (!colacion.isEmpty()) {
+                // The engine compares a function's result (LTRIM(RTRIM(col)) =
+                // 'x') byte for byte; SQL Server uses the database's collation for
                 // every text comparison, so the literal carries ours.
                 const size_t a = ant(t, i);
                 const size_t d = sig(t, i);
@@ -479,7 +485,7 @@ void cambiaPalabras(Tokens& t, Plataforma p, const QString& orden) {
                                       t[d].esSimbolo('>') || t[d].esSimbolo('!')));
                 const bool yaTiene = d < t.size() && t[d].esPalabra("COLLATE");
                 if (comparado && !yaTiene && !enAsignacion) {
-                    k.texto += QStringLiteral(" COLLATE KX");
+                    k.texto += colacion;
                 }
             }
             continue;
@@ -500,12 +506,14 @@ void cambiaPalabras(Tokens& t, Plataforma p, const QString& orden) {
             const size_t c = cierraParentesis(t, j);
             k.texto = QStringLiteral("LENGTH");
             if (c < t.size()) {
-                t.insert(t.begin() + long(c), Token{Token::Simbolo, pg ? QStringLiteral(")::text)")
-                                                                       : QStringLiteral(")")});
+                t.insert(t.begin() + long(c),
+                         Token{Token::Simbolo,
+                               comoTexto ? QStringLiteral(")::text)") : QStringLiteral(")")});
             }
-            t.insert(t.begin() + long(j) + 1, Token{Token::Palabra, pg ? QStringLiteral("RTRIM((")
-                                                                       : QStringLiteral("RTRIM(")});
-        } else if (pg && llamada && (k.esPalabra("LTRIM") || k.esPalabra("RTRIM"))) {
+            t.insert(t.begin() + long(j) + 1,
+                     Token{Token::Palabra,
+                           comoTexto ? QStringLiteral("RTRIM((") : QStringLiteral("RTRIM(")});
+        } else if (comoTexto && llamada && (k.esPalabra("LTRIM") || k.esPalabra("RTRIM"))) {
             // SQL Server trims numbers too (LTRIM(RTRIM(CODIGO)) = '15'); the
             // cast keeps the column's collation.
             const size_t c = cierraParentesis(t, j);
@@ -519,10 +527,9 @@ void cambiaPalabras(Tokens& t, Plataforma p, const QString& orden) {
             const size_t c = sig(t, j);
             if (c < t.size() && t[c].esSimbolo(')')) {
                 t.erase(t.begin() + long(i) + 1, t.begin() + long(c) + 1);
-                t[i].texto = pg ? QStringLiteral("LOCALTIMESTAMP(0)")
-                                : QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')");
+                t[i].texto = m.ahora();
             }
-        } else if (k.esPalabra("LIKE") && pg) {
+        } else if (k.esPalabra("LIKE") && m.likeDistingueMayusculas()) {
             // A case-insensitive collation cannot serve LIKE in PostgreSQL:
             // compare with a deterministic one, ignoring case as SQL Server does.
             const QString collate = QStringLiteral("COLLATE \"und-x-icu\" ");
@@ -546,7 +553,8 @@ QString sinEspaciosExtremos(const QString& s) {
 
 QStringList Dialecto::sentencias(const QString& sqlServer, Plataforma p,
                                  const QString& ordenFecha) {
-    if (p == Plataforma::SqlServer || p == Plataforma::Oracle) {
+    const Motor& m = MotorDe(p);
+    if (!m.reescribeSqlDeLaSuite()) {
         return {sqlServer};
     }
     QStringList r;
@@ -554,13 +562,13 @@ QStringList Dialecto::sentencias(const QString& sqlServer, Plataforma p,
         if (primeraPalabra(t).isEmpty() && sinEspaciosExtremos(une(t)).isEmpty()) {
             continue;
         }
-        if (descartar(t, p)) {
+        if (descartar(t, m)) {
             continue;
         }
         while (cambiaTop(t)) {
         }
         quitaSugerencias(t);
-        cambiaPalabras(t, p, ordenFecha);
+        cambiaPalabras(t, m, ordenFecha);
         const QString s = sinEspaciosExtremos(une(t));
         bool soloComentario = true;
         for (const Token& k : divide(s)) {
@@ -577,7 +585,7 @@ QStringList Dialecto::sentencias(const QString& sqlServer, Plataforma p,
 }
 
 QString Dialecto::reescribe(const QString& sqlServer, Plataforma p, const QString& ordenFecha) {
-    if (p == Plataforma::SqlServer || p == Plataforma::Oracle) {
+    if (!MotorDe(p).reescribeSqlDeLaSuite()) {
         return sqlServer;
     }
     return sentencias(sqlServer, p, ordenFecha).join(QStringLiteral(";\n"));

@@ -1,6 +1,7 @@
 #include "db/SentenciaPreparada.h"
 
 #include "db/DB_Dll.h"
+#include "db/motores/Motor.h"
 
 #include "utility_library/CarpetasPrograma.h"
 #include "utility_library/LogKX.h"
@@ -68,7 +69,7 @@ void SentenciaPreparada::prepara() {
     if (!cn) {
         throw FalloKX(NumerosADO::ConexionCerrada, kCerrada, rutina_);
     }
-    if (!sinPreparar_ && !desplazable_ && cn->plataforma() == Plataforma::Sqlite) {
+    if (!sinPreparar_ && !desplazable_ && MotorDe(cn->plataforma()).enProceso()) {
         if (nativa_ && conexionNativa_ == cn && conexionPreparada_ == cn) {
             return;
         }
@@ -86,7 +87,7 @@ void SentenciaPreparada::prepara() {
     q_->setForwardOnly(!desplazable_);
     conexionPreparada_ = cn;
     textoMotor_ = cn->textoMotor(texto_);
-    if (cn->plataforma() == Plataforma::Oracle) {
+    if (MotorDe(cn->plataforma()).usaDiccionarioDeNombres()) {
         textoMotor_ = db_.ORACLE_Dicc(textoMotor_);
     }
     if (!sinPreparar_ && !q_->prepare(textoMotor_)) {

@@ -1,5 +1,7 @@
 #include "db/TiposCampo.h"
 
+#include "db/motores/Motor.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -202,7 +204,7 @@ bool leeResultado(QSqlQuery& q, bool sqliteNativo, QList<Recordset::InfoCampo>& 
 }
 
 QVariant valorParaMotor(const QVariant& v, Plataforma p) {
-    if (p != Plataforma::Sqlite || v.isNull()) {
+    if (!MotorDe(p).fechasComoTexto() || v.isNull()) {
         return v;
     }
     // Dates as the ISO text the schema keeps (no "T", no milliseconds).

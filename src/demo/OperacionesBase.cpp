@@ -3,6 +3,7 @@
 #include "db/Conexion.h"
 #include "db/Plataforma.h"
 #include "db/SqliteKX.h"
+#include "db/motores/Motor.h"
 #include "demo/BaseDemo.h"
 #include "runtime/LineaComando.h"
 #include "schema/EsquemaSql.h"
@@ -90,26 +91,19 @@ bool leeLineaComando(const QString& linea, DatosConexion& d, QString& error) {
 
 // What the summary names as its database.
 QString describe(const DatosConexion& d) {
-    switch (d.plataforma) {
-    case Plataforma::Sqlite:
-        return QStringLiteral("%1 (SQLite)").arg(Conexion::archivoSqlite(d.baseDatos));
-    case Plataforma::PostgreSql:
-        return QStringLiteral("%1 en %2:%3 (PostgreSQL)")
-            .arg(d.baseDatos, d.servidor)
-            .arg(d.puerto > 0 ? d.puerto : 5432);
-    default:
-        return QStringLiteral("%1 en %2 (SQL Server)").arg(d.baseDatos, d.servidor);
-    }
+    return MotorDe(d.plataforma).describeBase(d.baseDatos, d.servidor, d.puerto);
 }
 
 // Opens the connection through the program's own database layer; on failure
 // leaves the reason in `error`.
 bool abre(Conexion& c, const DatosConexion& d, QString& error) {
-    if (d.plataforma == Plataforma::Oracle) {
-        error = QStringLiteral("la plataforma ORACLE no está disponible para este resumen.");
+    // The summary's statements do not go through the suite's Oracle dictionary.
+    if (MotorDe(d.plataforma).usaDiccionarioDeNombres()) {
+        error = QStringLiteral("la plataforma %1 no está disponible para este resumen.")
+                    .arg(NombrePlataforma(d.plataforma));
         return false;
     }
-    if (d.plataforma == Plataforma::Sqlite &&
+    if (MotorDe(d.plataforma).enProceso() &&
         !QFileInfo(Conexion::archivoSqlite(d.baseDatos)).isFile()) {
         error = QStringLiteral("no existe la base de datos SQLite %1")
                     .arg(Conexion::archivoSqlite(d.baseDatos));
@@ -141,9 +135,7 @@ void falla(const QSqlQuery& q, const QString& que) {
 }
 
 QString textoFechaParametro(Plataforma p, const QDate& d) {
-    // SQL Server reads yyyyMMdd the same under any date order.
-    return d.toString(p == Plataforma::SqlServer ? QStringLiteral("yyyyMMdd")
-                                                 : QStringLiteral("yyyy-MM-dd"));
+    return MotorDe(p).fechaComoParametro(d);
 }
 
 void escribeResumen(QSqlDatabase& db, Plataforma p, const QString& descripcion, QTextStream& out) {

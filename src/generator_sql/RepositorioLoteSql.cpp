@@ -322,11 +322,10 @@ QString RepositorioLoteSql::DescripcionTipo(const QString& tipo) {
     // Compared trimmed on both sides (a type stored as " 7" is the type
     // "7"), and as SQL Server compares: without regard to case. SQLite
     // compares a function's result byte for byte unless told the collation.
-    const bool sqlite = capacidades().plataforma == Plataforma::Sqlite;
     SentenciaPreparada& s = sentencia(
         s_->tipo,
         QStringLiteral("SELECT DESCRIPCION FROM V_TA_TIPOARTICULO WHERE LTRIM(RTRIM(IdTipo)) = ?") +
-            (sqlite ? QStringLiteral(" COLLATE KX") : QString()),
+            capacidades().motor().colacionDeTexto(),
         QStringLiteral("DatosTabla"));
     const QString clave = tipo.trimmed();
     const auto visto = s_->tipos.constFind(clave);
@@ -505,7 +504,7 @@ void RepositorioLoteSql::punto(std::unique_ptr<SentenciaPreparada>& s, const QSt
     // SQLite prepares its savepoint statements once: the same two run at
     // every row. The PostgreSQL driver prepares through SQL PREPARE, which
     // takes no savepoint.
-    if (sqlMotor.isEmpty() || c.plataforma != Plataforma::Sqlite) {
+    if (sqlMotor.isEmpty() || !c.motor().preparaPuntosDeGuardado()) {
         directa(sqlMotor);
         return;
     }

@@ -44,6 +44,7 @@ Lib_ClsCons3::Lib_ClsCons3(VentanasConsulta* ventanas, const BaseDatos& base)
     : ventanas_(ventanas ? ventanas : gVentanasPrograma),
       base_(std::make_shared<const BaseDatos>(base)) {
     using ModGlobal::Cfg;
+    // Optional settings: one that does not read keeps its default.
     Intenta([&] { MuestraStock = Cfg(QStringLiteral("MostrarStockenConsultas")); });
     Intenta([&] { StkNivel1 = nivel(Cfg(QStringLiteral("Stk_Nivel1"))); });
     Intenta([&] { StkNivel2 = nivel(Cfg(QStringLiteral("Stk_Nivel2"))); });
@@ -79,6 +80,7 @@ MotorConsultas& motorConsultas() {
 
 int Lib_ClsCons3::limiteFilas() const {
     double n = 0;
+    // A setting that does not read gives the default limit below.
     Intenta([&] { n = QlUtil::TextoANumero(ModGlobal::Cfg(QStringLiteral("TopConsArt"))); });
     n = std::trunc(n);
     return n <= 0 || n > 2147483647.0 ? 1000 : int(n);
@@ -96,6 +98,7 @@ QString Lib_ClsCons3::ramaPorDefecto(const QString& tabla, QString& CampoBusqued
         CampoBusqueda = QStringLiteral("IDDEPOSITO");
     } else {
         Recordset rs;
+        // Reads the table's columns; without them the list is checked below.
         Intenta([&] {
             base_->abre(QStringLiteral("select top 1 * from ") + tabla, rs);
             const bool conId =
@@ -132,7 +135,7 @@ QString Lib_ClsCons3::ramaPorDefecto(const QString& tabla, QString& CampoBusqued
                 }
             }
         });
-        Intenta([&] { base_->cierra(rs); });
+        Intenta([&] { base_->cierra(rs); }); // the columns are read: closing loses nothing
     }
     if (lista.trimmed().isEmpty()) {
         lista = QStringLiteral(" * ");
@@ -170,6 +173,7 @@ QString Lib_ClsCons3::armaSentencia(QString& SQL, QString& CampoBusqueda, QStrin
     }
     if (gUsarMascarasConsultas) {
         std::optional<DefinicionConsulta> d;
+        // Reading the lookups file, which logs what it cannot read; no definition then.
         Intenta([&] { d = ArchivoConsultas::BuscaDefinicion(gRutaMascaraConsultas, SQL); });
         if (d) {
             QString tabla = d->tabla, condicion = d->condicion;
@@ -220,6 +224,7 @@ void Lib_ClsCons3::ConsultaSearch(QString& SQL, std::optional<QStringList>& Cmps
                                   QString& ValoresDefault) {
     bool seguir = true;
     QString sentencia;
+    // Builds the lookup's text only: nothing is written.
     Intenta(
         [&] { sentencia = armaSentencia(SQL, CampoBusqueda, Where, SentenciaOpcional, &seguir); });
     if (!seguir) {
@@ -235,7 +240,7 @@ void Lib_ClsCons3::ConsultaSearch(QString& SQL, std::optional<QStringList>& Cmps
         p.ValorInicial = ValorInicial;
         Valores.reset();
         ResultadoConsulta r;
-        Intenta([&] { r = v.muestraArbol(p); });
+        Intenta([&] { r = v.muestraArbol(p); }); // a lookup: nothing chosen at worst
         ValorDevuelto = r.ValorDevuelto;
         Valores = r.Valores;
         Checks = false;
@@ -264,7 +269,7 @@ void Lib_ClsCons3::ConsultaSearch(QString& SQL, std::optional<QStringList>& Cmps
         Cantidades.reset();
         p.CmpsDevueltos = CmpsDevueltos;
         ResultadoConsulta r;
-        Intenta([&] { r = v.muestraLista(p); });
+        Intenta([&] { r = v.muestraLista(p); }); // a lookup: nothing chosen at worst
         Checks = false;
         Valores = r.Valores;
         Cantidades = r.Cantidades;
@@ -302,6 +307,7 @@ QString Lib_ClsCons3::CheckOpciones(const QString& Titulo,
     }
     anchoOpciones(p, largo);
     ResultadoConsulta r;
+    // A list of options: nothing chosen at worst.
     Intenta([&] { r = (ventanas_ ? *ventanas_ : gSinVentanas).muestraOpciones(p); });
     Valores = r.Valores;
     return QString();
@@ -317,6 +323,7 @@ QString Lib_ClsCons3::MenuOpciones(const QString& Titulo, const QStringList& Opc
     }
     anchoOpciones(p, largo);
     ResultadoConsulta r;
+    // A list of options: nothing chosen at worst.
     Intenta([&] { r = (ventanas_ ? *ventanas_ : gSinVentanas).muestraOpciones(p); });
     return QlUtil::NoNulo(r.ValorDevuelto);
 }
@@ -339,6 +346,7 @@ QString Lib_ClsCons3::ConsultaDesdeArchivo(const QString& Titulo, const QString&
     }
     anchoOpciones(p, largo);
     ResultadoConsulta r;
+    // A list of options: nothing chosen at worst.
     Intenta([&] { r = (ventanas_ ? *ventanas_ : gSinVentanas).muestraOpciones(p); });
     return QlUtil::NoNulo(r.ValorDevuelto);
 }

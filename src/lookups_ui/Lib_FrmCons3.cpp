@@ -110,6 +110,7 @@ void Lib_FrmCons3::creaControles() {
     connect(CmdTodos, &QPushButton::clicked, this, [this] { CmdTodos_Click(); });
     connect(ListView1, &QTableView::doubleClicked, this, [this] { CmdAceptar_Click(); });
     connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        // Only the order on screen: nothing is written.
         Intenta([&] {
             modelo_->sort(c, ordenAscendente_ ? Qt::AscendingOrder : Qt::DescendingOrder);
             ordenAscendente_ = !ordenAscendente_;
@@ -283,6 +284,7 @@ void Lib_FrmCons3::Leer(int Cdesde, int Cuantas) {
 }
 
 void Lib_FrmCons3::CalcularAncho() {
+    // Layout only: a failure leaves the window's size as it was.
     Intenta([&] {
         int w = 0;
         for (int i = 0; i < filas_.columnas(); ++i) {
@@ -297,6 +299,7 @@ void Lib_FrmCons3::CalcularAncho() {
 }
 
 void Lib_FrmCons3::ubicaCajas() {
+    // Layout only: the search boxes stay where they were.
     Intenta([&] {
         QHeaderView* h = ListView1->horizontalHeader();
         const int margen = ListView1->frameWidth();
@@ -400,6 +403,7 @@ void Lib_FrmCons3::seleccionaFila(int fila) {
 }
 
 void Lib_FrmCons3::busquedaIncremental(int caja, const QString& texto) {
+    // Moves the selection only: nothing is written.
     Intenta([&] {
         const QString t = texto.trimmed();
         // A longer text can only match at or after the row the shorter one found.
@@ -607,6 +611,7 @@ void Lib_FrmCons3::reject() {
 }
 
 void Lib_FrmCons3::CmdNueva_Click() {
+    // Reads the list again: nothing is written.
     Intenta([&] {
         SQL = SQLInicial;
         Load();
@@ -622,6 +627,7 @@ void Lib_FrmCons3::CmdTodos_Click() {
 }
 
 void Lib_FrmCons3::CmdNuevo_Click() {
+    // Starts another program, which saves its own work; this window writes nothing.
     Intenta([&] {
         const QString t = TablaConsulta.trimmed();
         auto es = [&](const char* n) {
@@ -651,6 +657,8 @@ void Lib_FrmCons3::informaFaltante() {
     if (!EsArticulos) {
         return;
     }
+    // The insert goes through EjecutaConsultaSQL, which tells the operator and
+    // KXERR.LOG when it fails; only the question's own failure is passed over.
     Intenta([&] {
         const int fila = filaSeleccionada();
         auto valor = [&](const char* encabezado) {

@@ -65,6 +65,7 @@ void Lib_FrmCons3Tree::construye() {
     connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
     connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
     connect(CmdNueva, &QPushButton::clicked, this,
+            // Reads the tree again: nothing is written.
             [this] { Intenta([&] { arma(RepositorioConsultas::esDeFamilias(SQL)); }); });
     connect(TreeV_, &QTreeView::doubleClicked, this, [this] { CmdAceptar_Click(); });
     connect(CmbSearch_, &QLineEdit::textChanged, this,
@@ -125,6 +126,7 @@ void Lib_FrmCons3Tree::ArmarTreeVAutomatico() {
         [&] { inicioArbol(); },
         [&] { consultas_->abre(SQL); },
         [&] { filas = consultas_->filasArbol(familias); },
+        // The rows are read by now: closing loses nothing.
         [&] { Intenta([&] { consultas_->cierra(); }); },
     });
     consultas_->suelta();
@@ -150,6 +152,7 @@ int Lib_FrmCons3Tree::nodoSeleccionado() const {
 }
 
 void Lib_FrmCons3Tree::busquedaIncremental(const QString& texto) {
+    // Moves the selection only: nothing is written.
     Intenta([&] {
         const int n = arbol_.busca(texto);
         if (n >= 0) {

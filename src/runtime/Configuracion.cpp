@@ -3,6 +3,7 @@
 
 #include "db/DB_Dll.h"
 #include "runtime/ErroresOperador.h"
+#include "runtime/EscrituraSinAviso.h"
 #include "runtime/ValoresGlobales.h"
 #include "utility_library/Booleano.h"
 #include "utility_library/Pasos.h"
@@ -100,26 +101,33 @@ void GrabaCfgKX(const QString& Clave, const QString& Valor, const QString& Valor
     QString sql = QStringLiteral("SELECT * FROM ") + gTablaCfg +
                   QStringLiteral(" with(nolock)  WHERE CLAVE = '") + Clave + QStringLiteral("'");
     Recordset rs;
+    // A result set that does not open was told to the operator, and logged,
+    // by AbrirRecordset itself; there is nothing to write into.
     Intenta([&] { db.AbrirRecordset(sql, rs, nullptr, 2, 3, -1, true); });
-    Intenta([&] {
+    if (!rs.abierto()) {
+        return;
+    }
+    EscrituraSinAviso escritura(QStringLiteral("GrabaCfgKX"));
+    escritura.paso([&] {
         if (rs.Eof()) {
             rs.AddNew();
         } else {
             rs.MoveFirst();
         }
     });
-    Intenta([&] { rs.FijaCampo(QStringLiteral("Grupo"), QlUtil::NoNulo(Grupo)); });
-    Intenta(
+    escritura.paso([&] { rs.FijaCampo(QStringLiteral("Grupo"), QlUtil::NoNulo(Grupo)); });
+    escritura.paso(
         [&] { rs.FijaCampo(QStringLiteral("Clave"), QlUtil::NoNulo(Clave.trimmed().toUpper())); });
-    Intenta([&] {
+    escritura.paso([&] {
         rs.FijaCampo(QStringLiteral("Valor"), QlUtil::NoNulo(TrimValor ? Valor.trimmed() : Valor));
     });
     Q_UNUSED(ValorAux); // the suite's writer never stores it
-    Intenta([&] {
+    escritura.paso([&] {
         // Stored as the suite's bit: 1 or 0.
         rs.FijaCampo(QStringLiteral("PoliticaNegocio"), PoliticaNegocio ? 1 : 0);
     });
-    Intenta([&] { rs.Update(); });
+    escritura.paso([&] { rs.Update(); });
+    // The row is written or not by now: closing loses nothing.
     Intenta([&] { db.CierraRecordset(rs); });
 }
 
@@ -140,6 +148,7 @@ quint32 ColorDeTexto(const QString& texto, quint32 actual) {
 void CargaConfiguracion(const QString& CarpetaPrograma) {
     Q_UNUSED(CarpetaPrograma);
     DB_Dll& db = DB_Dll::instancia();
+    // Settings read at start-up: a value that does not read keeps its default.
     Intenta([&] { gTablaCfg = QStringLiteral("ta_configuracion"); });
     Intenta([&] {
         db.gConfidencialidad = Cfg(QStringLiteral("SS_CONFIDENCIALIDAD"))

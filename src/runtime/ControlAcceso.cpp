@@ -19,9 +19,11 @@ void ControlAcceso(const QString& programa) {
     const QString ejecutable = Programa::nombreEjecutable();
     QString nombrePrograma = programa.isEmpty() ? ejecutable : programa;
     QString tarea;
-    Intenta([&] { ModGlobal::gUsuarioLogeado = db.gUsuario; });
+    Intenta([&] { ModGlobal::gUsuarioLogeado = db.gUsuario; }); // a copy: cannot lose anything
 
     Recordset rs;
+    // Reads the task's name; AbrirRecordset tells its own failure, and the
+    // row is written without a name.
     Intenta([&] {
         // The blank after the user name is the suite's; the comparison
         // ignores trailing blanks. Both values come from outside (the command
@@ -37,16 +39,16 @@ void ControlAcceso(const QString& programa) {
         db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
     });
     bool conFilas = false;
-    Intenta([&] { conFilas = rs.abierto() && !rs.Eof(); });
+    Intenta([&] { conFilas = rs.abierto() && !rs.Eof(); }); // reading: no task name at worst
     if (conFilas) {
-        Intenta([&] { tarea = QlUtil::NoNulo(rs.Campo(QStringLiteral("Nombre"))); });
+        Intenta([&] { tarea = QlUtil::NoNulo(rs.Campo(QStringLiteral("Nombre"))); }); // same
     } else {
         const bool duenio =
             db.gUsuario.compare(db.gDBName, Qt::CaseInsensitive) == 0 ||
             db.gUsuario.compare(QLatin1String("SUPERVISOR KORVEX MC"), Qt::CaseInsensitive) == 0;
         tarea = duenio ? ejecutable : QString();
     }
-    Intenta([&] { db.CierraRecordset(rs); });
+    Intenta([&] { db.CierraRecordset(rs); }); // the name is read: closing loses nothing
 
     QString maquina = QlEquipo::NombrePC().trimmed().toUpper();
     QString usuario = ModGlobal::gUsuarioLogeado.trimmed().toUpper();
@@ -56,6 +58,7 @@ void ControlAcceso(const QString& programa) {
                       AplicaFormato(Reloj::ahora(), FormatoHora());
     QString nombreUsuario = ModGlobal::gUsuarioLogeado;
     QStringList sentencias{QString()};
+    // Builds the text only; an empty text writes nothing below.
     Intenta([&] {
         CargaCampoSQL(QStringLiteral("Maquina"), maquina, QStringLiteral("'"), true);
         CargaCampoSQL(QStringLiteral("Usuario"), usuario, QStringLiteral("'"), false);
@@ -65,6 +68,8 @@ void ControlAcceso(const QString& programa) {
         CargaCampoSQL(QStringLiteral("NombreUsuario"), nombreUsuario, QStringLiteral("'"), false);
         ArmaSentenciaSQL(sentencias, QStringLiteral("Control_Acceso"));
     });
+    // The script runner tells the operator, AUX_ERR and KXERR.LOG when the row
+    // is not written.
     Intenta([&] {
         bool fallo = false;
         qint32 numero = 0;

@@ -1,6 +1,7 @@
 #include "runtime/ErroresOperador.h"
 
 #include "db/DB_Dll.h"
+#include "runtime/EscrituraSinAviso.h"
 #include "runtime/FormatosFecha.h"
 #include "utility_library/LogKX.h"
 #include "utility_library/Operador.h"
@@ -48,21 +49,28 @@ void GrabaErrorAux(const QString& sentencia, const QString& proceso, qint32 nume
     DB_Dll& db = DB_Dll::instancia();
     QString sql = QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) ");
     Recordset rs;
+    // A result set that does not open was told to the operator, and logged,
+    // by AbrirRecordset itself; there is nothing to write into.
     Intenta([&] { db.AbrirRecordset(sql, rs, nullptr, 2, 3, -1, true); });
-    Intenta([&] { rs.AddNew(); });
-    Intenta([&] { rs.FijaCampo(QStringLiteral("Proceso"), Programa::nombreEjecutable()); });
-    Intenta([&] {
+    if (!rs.abierto()) {
+        return;
+    }
+    EscrituraSinAviso escritura(QStringLiteral("GrabaErrorAux"));
+    escritura.paso([&] { rs.AddNew(); });
+    escritura.paso([&] { rs.FijaCampo(QStringLiteral("Proceso"), Programa::nombreEjecutable()); });
+    escritura.paso([&] {
         rs.FijaCampo(QStringLiteral("fecha"),
                      LBM_Common::AplicaFormato(Reloj::ahora(), LBM_Common::FormatoFechaHora()));
     });
-    Intenta([&] { rs.FijaCampo(QStringLiteral("Error"), numero); });
-    Intenta([&] {
+    escritura.paso([&] { rs.FijaCampo(QStringLiteral("Error"), numero); });
+    escritura.paso([&] {
         rs.FijaCampo(QStringLiteral("Descripcion"), QlUtil::AjustaTexto(descripcion, 250));
     });
-    Intenta([&] { rs.FijaCampo(QStringLiteral("SQL"), sentencia); });
-    Intenta([&] { rs.FijaCampo(QStringLiteral("pc"), QlEquipo::NombrePC()); });
-    Intenta([&] { rs.FijaCampo(QStringLiteral("Usuario"), db.gUsuario); });
-    Intenta([&] { rs.Update(); });
+    escritura.paso([&] { rs.FijaCampo(QStringLiteral("SQL"), sentencia); });
+    escritura.paso([&] { rs.FijaCampo(QStringLiteral("pc"), QlEquipo::NombrePC()); });
+    escritura.paso([&] { rs.FijaCampo(QStringLiteral("Usuario"), db.gUsuario); });
+    escritura.paso([&] { rs.Update(); });
+    // The row is written or not by now: closing loses nothing.
     Intenta([&] { db.CierraRecordset(rs); });
 }
 

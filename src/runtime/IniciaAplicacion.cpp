@@ -86,9 +86,14 @@ void ConectaEstadisticas() {
     if (est.gUserPassWord.isEmpty()) {
         return;
     }
+    // The statistics database is optional: without it the time-out keeps its default.
     Intenta([&] { est.OpenServerADODB(false, 3, QString(), true, false); });
     if (est.gOpenFlag) {
+        // Nothing is written here; should it fail, the key below is read and
+        // written on the login's own database, and GrabaCfgKX logs a refused write.
         Intenta([&] { est.gCnn->FijaBaseDefecto(QStringLiteral("VE_RAZIZIVIDEDA")); });
+        // A time-out that does not read keeps its default; GrabaCfgKX logs a
+        // write that fails.
         Intenta([&] {
             const double v = std::nearbyint(QlUtil::TextoANumero(CfgKX(QStringLiteral("TimeOut"))));
             if (v >= -32768 && v <= 32767) {
@@ -125,7 +130,7 @@ int IniciaAplicacion(const QString& lineaComando, ModoInicio modo) {
     gUsuarioLogeado = linea.usuarioLogeado;
     gCaja = linea.caja;
 
-    Plataforma plataforma = Plataforma::SqlServer;
+    Plataforma plataforma = PlataformaDeLaSuite;
     if (!linea.plataforma.isEmpty() && !LeePlataforma(linea.plataforma, plataforma)) {
         gMensajeInicio = QStringLiteral("Plataforma desconocida en la linea de comandos: \"") +
                          linea.plataforma +

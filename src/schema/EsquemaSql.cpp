@@ -118,7 +118,7 @@ QString EsquemaSql::texto(Plataforma p) {
 namespace {
 // Statements of the suite's definition, read once.
 const QStringList& sentenciasDeLaSuite() {
-    static const QStringList s = EsquemaSql::sentencias(EsquemaSql::texto(Plataforma::SqlServer));
+    static const QStringList s = EsquemaSql::sentencias(EsquemaSql::texto(PlataformaDeLaSuite));
     return s;
 }
 
@@ -241,7 +241,7 @@ void EsquemaSql::crea(QSqlDatabase db, Plataforma p) {
             -1, QStringLiteral("No hay esquema para la plataforma %1.").arg(NombrePlataforma(p)),
             kFuente);
     }
-    if (p == Plataforma::Sqlite && !RegistraKXSqlite(db)) {
+    if (!MotorDe(p).preparaBaseQt(db)) {
         throw FalloKX(
             -1, QStringLiteral("No se pudo registrar la intercalación KX en la conexión SQLite."),
             kFuente);
@@ -249,9 +249,9 @@ void EsquemaSql::crea(QSqlDatabase db, Plataforma p) {
     const bool enTransaccion =
         db.driver()->hasFeature(QSqlDriver::Transactions) && db.transaction();
     QSqlQuery q(db);
-    if (p == Plataforma::PostgreSql && enTransaccion) {
+    if (enTransaccion && !MotorDe(p).callaAvisos().isEmpty()) {
         // "already exists, skipping" notices are no news here.
-        q.exec(QStringLiteral("SET LOCAL client_min_messages = warning"));
+        q.exec(MotorDe(p).callaAvisos());
     }
     for (const QString& s : sentencias(sql)) {
         if (!q.exec(s)) {

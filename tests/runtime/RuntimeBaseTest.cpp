@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -228,6 +229,57 @@ TEST_P(RuntimeBase, GrabaErrorAuxCutsTheDescriptionTo250) {
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[0], "tarvelo|04/03/26 05:07|42|SELECT 1|OPERADOR|" + QString(250, 'd'));
     EXPECT_EQ(r[1], "tarvelo|04/03/26 05:07|-7|SELECT 2|OPERADOR|corta");
+}
+
+// A setting or an AUX_ERR row the database refuses is lost without a word to
+// the operator, as in the suite, but leaves one line in KXERR.LOG.
+TEST_P(RuntimeBase, ARefusedWriteLeavesOneLineInTheErrorLog) {
+    const QString log = QDir(base().carpeta()).filePath("KXERR.LOG");
+    QFile::remove(log);
+    ejecuta("CREATE TABLE CFG_RESTRINGIDA (Grupo varchar(50), Clave varchar(50), "
+            "Valor varchar(50) CHECK (Valor <> 'NO'), PoliticaNegocio int)");
+    ejecuta("DROP TABLE AUX_ERR");
+    ejecuta("CREATE TABLE AUX_ERR (Proceso varchar(50), fecha varchar(30), "
+            "Error int CHECK (Error <> 13), Descripcion varchar(250), SQL varchar(4000), "
+            "pc varchar(50), Usuario varchar(50))");
+    DB_Dll est;
+    base().configura(est);
+    est.OpenServerADODB(false, 3, QString(), true, false);
+    ASSERT_TRUE(est.gOpenFlag);
+    DB_Dll* antes = ModGlobal::gDBEstadisticas;
+    ModGlobal::gDBEstadisticas = &est;
+    ModGlobal::gTablaCfg = "CFG_RESTRINGIDA";
+
+    const struct {
+        const char* rutina;
+        std::function<void()> escribe;
+    } casos[] = {
+        {"GrabaCfgKX", [] { ModGlobal::GrabaCfgKX("CLAVE", "NO", "", false, "G", true); }},
+        {"GrabaErrorAux", [] { ModGlobal::GrabaErrorAux("SELECT 1", "", 13, "rechazada"); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.rutina);
+        QFile::remove(log);
+        c.escribe();
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lineas = f.readAll().split('\n');
+        ASSERT_EQ(lineas.size(), 2); // one line and its CR LF
+        EXPECT_TRUE(lineas[0].startsWith("03-04-2026 05:07:09 Rutina: " + QByteArray(c.rutina) +
+                                         " - Mensaje Ha ocurrido el Siguiente Error ("))
+            << lineas[0].toStdString();
+    }
+    // A write that goes through leaves nothing.
+    QFile::remove(log);
+    ModGlobal::GrabaCfgKX("CLAVE", "SI", "", false, "G", true);
+    ModGlobal::GrabaErrorAux("SELECT 1", "", 14, "aceptada");
+    EXPECT_FALSE(QFile::exists(log));
+    EXPECT_EQ(filas("SELECT Clave, Valor FROM CFG_RESTRINGIDA"), QStringList{"CLAVE|SI"});
+    EXPECT_EQ(filas("SELECT Error FROM AUX_ERR"), QStringList{"14"});
+
+    ModGlobal::gDBEstadisticas = antes;
+    est.reinicia();
+    EXPECT_TRUE(op_.preguntas().isEmpty());
 }
 
 TEST_P(RuntimeBase, AccessLogRows) {

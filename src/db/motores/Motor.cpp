@@ -1,5 +1,7 @@
 #include "db/motores/Motor.h"
 
+#include <QDate>
+
 #include <limits>
 
 QString Motor::opcionesDeConexion(int) const {
@@ -107,4 +109,102 @@ QString Motor::cierraCursor(const QString&) const {
 
 QString Motor::tiposDeColumnas(const QString&) const {
     return QString();
+}
+
+bool Motor::reescribeSqlDeLaSuite() const {
+    return false;
+}
+
+bool Motor::descartaTodoSet() const {
+    return false;
+}
+
+bool Motor::nombresEntreComillas() const {
+    return false;
+}
+
+bool Motor::recortaComoTexto() const {
+    return false;
+}
+
+bool Motor::likeDistingueMayusculas() const {
+    return false;
+}
+
+bool Motor::fechasLiteralesIso() const {
+    return false;
+}
+
+QString Motor::colacionDeTexto() const {
+    return QString();
+}
+
+QString Motor::ahora() const {
+    return QStringLiteral("GETDATE()");
+}
+
+bool Motor::fechasComoTexto() const {
+    return false;
+}
+
+QString Motor::fechaComoParametro(const QDate& fecha) const {
+    return fecha.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+bool Motor::preparaPuntosDeGuardado() const {
+    return false;
+}
+
+bool Motor::usaDiccionarioDeNombres() const {
+    return false;
+}
+
+bool Motor::preparaBaseQt(QSqlDatabase&) const {
+    return true;
+}
+
+QString Motor::callaAvisos() const {
+    return QString();
+}
+
+QString Motor::controladorOdbc() const {
+    return QStringLiteral("FreeTDS");
+}
+
+bool Motor::odbcPorServicio() const {
+    return false;
+}
+
+bool Motor::marcaServidor() const {
+    return false;
+}
+
+QString Motor::proveedorOleDb() const {
+    return QStringLiteral("SQLOLEDB");
+}
+
+QString Motor::cadenaAdoComun(const QString& proveedor, const QString& servidor,
+                              const QString& base, const QString& usuario, const QString& clave) {
+    return QStringLiteral("PROVIDER=") + proveedor + QStringLiteral(";") +
+           QStringLiteral("Server=") + servidor + QStringLiteral(";") +
+           QStringLiteral("Database =") + base + QStringLiteral(";") + QStringLiteral("UId=") +
+           usuario + QStringLiteral(";") + QStringLiteral("Pwd=") + clave + QStringLiteral(";");
+}
+
+QString Motor::cadenaAdo(const QString& servidor, const QString& base, const QString& usuario,
+                         const QString& clave, int puerto, const QString&) const {
+    // Our engines' own provider names, and the port when one is set.
+    QString t = cadenaAdoComun(nombre(), servidor, base, usuario, clave);
+    if (puerto > 0) {
+        t += QStringLiteral("Port=") + QString::number(puerto) + QStringLiteral(";");
+    }
+    return t;
+}
+
+int Motor::entradaDelDialogo() const {
+    return int(plataforma());
+}
+
+QString Motor::describeBase(const QString& base, const QString& servidor, int) const {
+    return QStringLiteral("%1 en %2 (%3)").arg(base, servidor, producto());
 }

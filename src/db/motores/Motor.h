@@ -1,12 +1,15 @@
 #pragma once
 
 #include "db/Plataforma.h"
+#include "db/motores/PlataformaDeLaSuite.h"
 
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 struct CapacidadesMotor;
+class QDate;
+class QSqlDatabase;
 
 // Everything that differs from one database engine to the next, in one class
 // per engine: what it can do, its name, its Qt driver, the session it needs,
@@ -106,8 +109,84 @@ public:
     // The catalogue query that answers each column of `tabla` (lower case)
     // with the name of its type as a cast takes it; empty when not offered.
     virtual QString tiposDeColumnas(const QString& tabla) const;
+
+    // --- the suite's SQL Server statements on this engine (Dialecto)
+    // They are rewritten into this engine's SQL; false: they run as written
+    // (SQL Server's own, and Oracle's, which the suite writes for it).
+    virtual bool reescribeSqlDeLaSuite() const;
+    // Every SET of the suite only sets session options this engine has not.
+    virtual bool descartaTodoSet() const;
+    // Names in brackets ([Codigo Viejo]) become quoted names.
+    virtual bool nombresEntreComillas() const;
+    // LEN, LTRIM and RTRIM take their argument as text (SQL Server trims
+    // numbers too).
+    virtual bool recortaComoTexto() const;
+    // LIKE tells upper from lower case, which SQL Server's collation does not.
+    virtual bool likeDistingueMayusculas() const;
+    // Date literals in the connection's day/month/year order become ISO
+    // dates, the form the engine stores and compares.
+    virtual bool fechasLiteralesIso() const;
+    // What a compared text literal carries so that it compares as SQL
+    // Server's collation does (" COLLATE KX"); empty when the column's own
+    // collation already does.
+    virtual QString colacionDeTexto() const;
+    // GETDATE(): the local time to the second.
+    virtual QString ahora() const;
+
+    // --- values and statements of the program's own connections
+    // Dates are bound and kept as ISO text.
+    virtual bool fechasComoTexto() const;
+    // A date given as a parameter inside a statement's text, read the same
+    // under any date order of the session.
+    virtual QString fechaComoParametro(const QDate& fecha) const;
+    // A prepared statement goes through the engine's own library
+    // (SentenciaPreparada), savepoints included: the same two savepoint
+    // statements are prepared once instead of sent at every row.
+    virtual bool preparaPuntosDeGuardado() const;
+    // The suite's table names go through its Oracle dictionary before the
+    // statement is prepared.
+    virtual bool usaDiccionarioDeNombres() const;
+    // Sets up a Qt connection the program opened by itself (the schema
+    // builder) before its first statement; false when it could not.
+    virtual bool preparaBaseQt(QSqlDatabase& db) const;
+    // The statement that keeps the server's notices ("already exists,
+    // skipping") out of a transaction that builds the schema; empty: none.
+    virtual QString callaAvisos() const;
+
+    // --- the suite's connection settings
+    // The ODBC driver when the settings name none.
+    virtual QString controladorOdbc() const;
+    // An ODBC connection names the database by its service (DBQ=) instead
+    // of a server, a port and a database.
+    virtual bool odbcPorServicio() const;
+    // The suite marks this engine's server setting with a '#'.
+    virtual bool marcaServidor() const;
+    // The OLE DB provider the suite records once the operator picks it.
+    virtual QString proveedorOleDb() const;
+    // The ADO connection string the suite keeps for these settings.
+    virtual QString cadenaAdo(const QString& servidor, const QString& base, const QString& usuario,
+                              const QString& clave, int puerto, const QString& extendida) const;
+    // The entry of the connection dialog's platform list it starts on.
+    virtual int entradaDelDialogo() const;
+    // The database, as a summary names it.
+    virtual QString describeBase(const QString& base, const QString& servidor, int puerto) const;
+
+protected:
+    // The ADO string's common part, up to the password.
+    static QString cadenaAdoComun(const QString& proveedor, const QString& servidor,
+                                  const QString& base, const QString& usuario,
+                                  const QString& clave);
 };
 
 // Every engine the program knows, in the platform order.
 const std::vector<const Motor*>& Motores();
 const Motor& MotorDe(Plataforma p);
+// The engine at `indice` of the connection dialog's platform list (the
+// platform order); the suite's own when out of it.
+const Motor& MotorDeLaLista(int indice);
+// The engine of the suite's settings: the one picked, unless the server
+// carries another engine's mark.
+Plataforma PlataformaDeServidor(const QString& servidor, Plataforma elegida);
+// The suite tells an Oracle database by its ADO connection string: "ORACLE"
+// at or after position `desde` (its provider, OraOLEDB.Oracle.1).
+bool CadenaAdoDeOracle(const QString& cadena, qsizetype desde = 0);

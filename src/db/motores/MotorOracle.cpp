@@ -36,3 +36,24 @@ qint64 MotorOracle::maximoCodigo() const {
     // The batch code is a 32-bit column.
     return std::numeric_limits<qint32>::max();
 }
+
+QString MotorOracle::controladorOdbc() const {
+    return QStringLiteral("Oracle");
+}
+
+QString MotorOracle::proveedorOleDb() const {
+    return QStringLiteral("OraOLEDB.Oracle.1");
+}
+
+QString MotorOracle::cadenaAdo(const QString&, const QString& base, const QString& usuario,
+                               const QString& clave, int, const QString&) const {
+    // The database is the service name; no server, no port.
+    return QStringLiteral("Provider=") + proveedorOleDb() + QStringLiteral(";Data Source=") + base +
+           QStringLiteral(";User Id=") + usuario + QStringLiteral(";Password=") + clave +
+           QStringLiteral(";");
+}
+
+int MotorOracle::entradaDelDialogo() const {
+    // The suite's dialog starts on its first entry for an Oracle database.
+    return 0;
+}

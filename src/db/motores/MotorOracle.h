@@ -16,4 +16,12 @@ public:
     QString diaDe(const QString& columna) const override;
     QString liberaPunto(const QString& nombre) const override;
     qint64 maximoCodigo() const override;
+    bool usaDiccionarioDeNombres() const override { return true; }
+    QString controladorOdbc() const override;
+    bool odbcPorServicio() const override { return true; }
+    bool marcaServidor() const override { return true; }
+    QString proveedorOleDb() const override;
+    QString cadenaAdo(const QString& servidor, const QString& base, const QString& usuario,
+                      const QString& clave, int puerto, const QString& extendida) const override;
+    int entradaDelDialogo() const override;
 };

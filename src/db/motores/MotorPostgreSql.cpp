@@ -130,3 +130,18 @@ QString MotorPostgreSql::tiposDeColumnas(const QString& tabla) const {
                "to_regclass('%1') AND a.attnum > 0 AND NOT a.attisdropped")
         .arg(tabla);
 }
+
+QString MotorPostgreSql::ahora() const {
+    return QStringLiteral("LOCALTIMESTAMP(0)");
+}
+
+QString MotorPostgreSql::callaAvisos() const {
+    return QStringLiteral("SET LOCAL client_min_messages = warning");
+}
+
+QString MotorPostgreSql::describeBase(const QString& base, const QString& servidor,
+                                      int puerto) const {
+    return QStringLiteral("%1 en %2:%3 (PostgreSQL)")
+        .arg(base, servidor)
+        .arg(puerto > 0 ? puerto : 5432);
+}

@@ -24,4 +24,11 @@ public:
     QString traeDeCursor(const QString& nombre, int filas) const override;
     QString cierraCursor(const QString& nombre) const override;
     QString tiposDeColumnas(const QString& tabla) const override;
+    bool reescribeSqlDeLaSuite() const override { return true; }
+    bool nombresEntreComillas() const override { return true; }
+    bool recortaComoTexto() const override { return true; }
+    bool likeDistingueMayusculas() const override { return true; }
+    QString ahora() const override;
+    QString callaAvisos() const override;
+    QString describeBase(const QString& base, const QString& servidor, int puerto) const override;
 };

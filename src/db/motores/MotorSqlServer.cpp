@@ -2,6 +2,8 @@
 
 #include "db/CapacidadesMotor.h"
 
+#include <QDate>
+
 #include <limits>
 
 QString MotorSqlServer::nombre() const {
@@ -65,4 +67,16 @@ QStringList MotorSqlServer::candadoDeTransaccion(const QString& recurso, qint64,
 qint64 MotorSqlServer::maximoCodigo() const {
     // The batch code is a 32-bit column.
     return std::numeric_limits<qint32>::max();
+}
+
+QString MotorSqlServer::fechaComoParametro(const QDate& fecha) const {
+    // SQL Server reads yyyyMMdd the same under any date order.
+    return fecha.toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString MotorSqlServer::cadenaAdo(const QString& servidor, const QString& base,
+                                  const QString& usuario, const QString& clave, int,
+                                  const QString& extendida) const {
+    // The suite's extended properties instead of a port.
+    return cadenaAdoComun(proveedorOleDb(), servidor, base, usuario, clave) + extendida;
 }

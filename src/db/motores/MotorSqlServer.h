@@ -24,4 +24,7 @@ public:
     QStringList candadoDeTransaccion(const QString& recurso, qint64 clave,
                                      int segundos) const override;
     qint64 maximoCodigo() const override;
+    QString fechaComoParametro(const QDate& fecha) const override;
+    QString cadenaAdo(const QString& servidor, const QString& base, const QString& usuario,
+                      const QString& clave, int puerto, const QString& extendida) const override;
 };

@@ -1,6 +1,8 @@
 #include "db/motores/MotorSqlite.h"
 
 #include "db/CapacidadesMotor.h"
+#include "db/Conexion.h"
+#include "db/SqliteKX.h"
 
 #include <sqlite3.h>
 
@@ -37,7 +39,7 @@ QString MotorSqlite::producto() const {
 
 void MotorSqlite::capacidades(CapacidadesMotor& c, bool odbc) const {
     c.leeMientrasEjecuta = !odbc;
-    c.fechasComoTexto = true;
+    c.fechasComoTexto = fechasComoTexto();
     c.bloquesPorTemporal = !odbc;
 }
 
@@ -76,4 +78,22 @@ QString MotorSqlite::diaDe(const QString& columna) const {
 
 QString MotorSqlite::archivoEsquema() const {
     return QStringLiteral(":/esquema/sqlite.sql");
+}
+
+QString MotorSqlite::colacionDeTexto() const {
+    // SQLite compares a function's result (LTRIM(RTRIM(col)) = 'x') byte
+    // for byte unless told the collation.
+    return QStringLiteral(" COLLATE KX");
+}
+
+QString MotorSqlite::ahora() const {
+    return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')");
+}
+
+bool MotorSqlite::preparaBaseQt(QSqlDatabase& db) const {
+    return RegistraKXSqlite(db);
+}
+
+QString MotorSqlite::describeBase(const QString& base, const QString&, int) const {
+    return QStringLiteral("%1 (SQLite)").arg(Conexion::archivoSqlite(base));
 }

@@ -20,4 +20,13 @@ public:
     bool esEsperaAgotada(qint32 nativo) const override;
     QString diaDe(const QString& columna) const override;
     QString archivoEsquema() const override;
+    bool reescribeSqlDeLaSuite() const override { return true; }
+    bool descartaTodoSet() const override { return true; }
+    bool fechasLiteralesIso() const override { return true; }
+    QString colacionDeTexto() const override;
+    QString ahora() const override;
+    bool fechasComoTexto() const override { return true; }
+    bool preparaPuntosDeGuardado() const override { return true; }
+    bool preparaBaseQt(QSqlDatabase& db) const override;
+    QString describeBase(const QString& base, const QString& servidor, int puerto) const override;
 };

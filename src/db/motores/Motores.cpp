@@ -22,3 +22,24 @@ const Motor& MotorDe(Plataforma p) {
     }
     return *Motores().front();
 }
+
+const Motor& MotorDeLaLista(int indice) {
+    const auto& todos = Motores();
+    if (indice < 0 || size_t(indice) >= todos.size()) {
+        return MotorDe(PlataformaDeLaSuite);
+    }
+    return *todos[size_t(indice)];
+}
+
+Plataforma PlataformaDeServidor(const QString& servidor, Plataforma elegida) {
+    for (const Motor* m : Motores()) {
+        if (m->marcaServidor() && servidor.contains(QLatin1Char('#'))) {
+            return m->plataforma();
+        }
+    }
+    return elegida;
+}
+
+bool CadenaAdoDeOracle(const QString& cadena, qsizetype desde) {
+    return cadena.indexOf(QLatin1String("ORACLE"), desde, Qt::CaseInsensitive) >= 0;
+}
