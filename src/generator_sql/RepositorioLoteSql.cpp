@@ -719,6 +719,39 @@ namespace {
 const QString kPuntoBloque = QStringLiteral("bloque_lote");
 } // namespace
 
+QVariantList RepositorioLoteSql::valoresDeBloque(qint64 codigo,
+                                               const std::vector<FilaDeBloque>& filas) {
+    // Each row: its place, the price row and its state at load, then the
+    // batch row's values.
+    QVariantList valores;
+    for (int i = 0; i < int(filas.size()); ++i) {
+        const FilaDeBloque& f = filas[size_t(i)];
+        valores << i;
+        if (f.marca) {
+            valores << f.marca->id;
+            valores << (f.marca->estadoAlCargar.isEmpty() ? QVariant()
+                                                          : QVariant(f.marca->estadoAlCargar));
+        } else {
+            valores << QVariant() << QVariant();
+        }
+        valores += valoresInsercion(codigo, f.fila);
+    }
+    return valores;
+}
+
+void RepositorioLoteSql::deshaceBloque(const FalloKX& f, const CapacidadesMotor& c) {
+    // Undone whole; the rows then go one by one, and the one that fails is
+    // told as such. Not undone: the generation cannot go on. A lock the wait
+    // gave up on is not waited for again row by row.
+    const bool agotada = db_.gCnn && db_.gCnn->bloqueada();
+    const FalloKX contado = esperaAgotada(f, kPreciosTomados, false);
+    directa(c.vuelveAPunto(kPuntoBloque));
+    directa(c.liberaPunto(kPuntoBloque));
+    if (agotada) {
+        throw contado;
+    }
+}
+
 bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloque>& filas,
                                      std::vector<bool>& grabadas) {
     grabadas.clear();
@@ -731,20 +764,7 @@ bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloq
     const CapacidadesMotor c = capacidades();
     const int n = int(filas.size());
     std::unique_ptr<SentenciaPreparada>& s = s_->bloques[n];
-    QVariantList valores;
-    valores.reserve(n * s_->tiposBloque.size());
-    for (int i = 0; i < n; ++i) {
-        const FilaDeBloque& f = filas[size_t(i)];
-        valores << i;
-        if (f.marca) {
-            valores << f.marca->id;
-            valores << (f.marca->estadoAlCargar.isEmpty() ? QVariant()
-                                                          : QVariant(f.marca->estadoAlCargar));
-        } else {
-            valores << QVariant() << QVariant();
-        }
-        valores += valoresInsercion(codigo, f.fila);
-    }
+    const QVariantList valores = valoresDeBloque(codigo, filas);
     directa(c.puntoGuardado(kPuntoBloque));
     std::vector<bool> r(size_t(n), false);
     try {
@@ -763,16 +783,7 @@ bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloq
         b.termina();
         directa(c.liberaPunto(kPuntoBloque));
     } catch (const FalloKX& f) {
-        // Undone whole; the rows then go one by one, and the one that fails
-        // is told as such. Not undone: the generation cannot go on. A lock
-        // the wait gave up on is not waited for again row by row.
-        const bool agotada = db_.gCnn && db_.gCnn->bloqueada();
-        const FalloKX contado = esperaAgotada(f, kPreciosTomados, false);
-        directa(c.vuelveAPunto(kPuntoBloque));
-        directa(c.liberaPunto(kPuntoBloque));
-        if (agotada) {
-            throw contado;
-        }
+        deshaceBloque(f, c);
         return false;
     }
     grabadas = std::move(r);
@@ -789,20 +800,7 @@ bool RepositorioLoteSql::GrabaBloqueTemporal(qint64 codigo, const std::vector<Fi
     const int n = int(filas.size());
     const QStringList columnas = ColumnasInsercion();
     const QString lista = columnas.join(QStringLiteral(", "));
-    QVariantList valores;
-    valores.reserve(n * (columnas.size() + 3));
-    for (int i = 0; i < n; ++i) {
-        const FilaDeBloque& f = filas[size_t(i)];
-        valores << i;
-        if (f.marca) {
-            valores << f.marca->id;
-            valores << (f.marca->estadoAlCargar.isEmpty() ? QVariant()
-                                                          : QVariant(f.marca->estadoAlCargar));
-        } else {
-            valores << QVariant() << QVariant();
-        }
-        valores += valoresInsercion(codigo, f.fila);
-    }
+    const QVariantList valores = valoresDeBloque(codigo, filas);
     const QString rutina = QStringLiteral("cmdExportar");
     directa(c.puntoGuardado(kPuntoBloque));
     std::vector<bool> r(size_t(n), false);
@@ -872,18 +870,9 @@ bool RepositorioLoteSql::GrabaBloqueTemporal(qint64 codigo, const std::vector<Fi
             .ejecuta({});
         directa(c.liberaPunto(kPuntoBloque));
     } catch (const FalloKX& f) {
-        // Undone whole (the staged rows with it, and the table itself when
-        // this block made it); the rows then go one by one, and the one that
-        // fails is told as such. A lock the wait gave up on is not waited for
-        // again row by row.
+        // The table itself goes too when this block made it.
         s_->temporalCreada = false;
-        const bool agotada = db_.gCnn && db_.gCnn->bloqueada();
-        const FalloKX contado = esperaAgotada(f, kPreciosTomados, false);
-        directa(c.vuelveAPunto(kPuntoBloque));
-        directa(c.liberaPunto(kPuntoBloque));
-        if (agotada) {
-            throw contado;
-        }
+        deshaceBloque(f, c);
         return false;
     }
     grabadas = std::move(r);

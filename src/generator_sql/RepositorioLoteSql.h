@@ -94,6 +94,11 @@ private:
     // order; empty when the engine offers none or a column is missing.
     QStringList TiposDe(const QString& tabla, const QStringList& columnas);
     QString TextoBloque(int filas) const;
+    // The values of a block's rows, in the order its statements take them.
+    QVariantList valoresDeBloque(qint64 codigo, const std::vector<FilaDeBloque>& filas);
+    // After a block failed: undone to its savepoint; throws when the failure
+    // was a lock wait given up on.
+    void deshaceBloque(const FalloKX& f, const CapacidadesMotor& c);
     // A block through a temporary table, where the engine has no statement
     // that marks and inserts at once (SQLite).
     bool GrabaBloqueTemporal(qint64 codigo, const std::vector<FilaDeBloque>& filas,
