@@ -16,7 +16,8 @@
 #include "BaseBanco.h"
 #include "MemoriaProceso.h"
 #include "db/DB_Dll.h"
-#include "generator/EstadoVentana.h"
+#include "generator/EstadoLote.h"
+#include "generator/PedidoLote.h"
 #include "generator/LoteNovedades.h"
 #include "generator_sql/ParametrosConfigurados.h"
 #include "generator_sql/RepositorioLoteSql.h"
@@ -68,7 +69,7 @@ qint64 tamanoConQt(qint64 codigo, bool etiquetas, const QString& archivo) {
     DestinoPdf sinUso{QString()};
     ServicioReportes servicio(sinUso);
     const ReportePreparado r =
-        servicio.prepara(QlReport::Ruta(), PedidoLote(ReporteLote(etiquetas), codigo));
+        servicio.prepara(QlReport::Ruta(), PedidoDeReporte(ReporteLote(etiquetas), codigo));
     QFile f(archivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         falla("no se pudo escribir " + archivo);
@@ -99,18 +100,20 @@ int main(int argc, char** argv) {
 
     OperadorSilencioso op;
     BaseBanco::Inicia(base, op);
-    EstadoVentana ventana;
+    EstadoLote estado;
     RepositorioLoteSql repositorio(DB_Dll::instancia());
-    LoteNovedades lote(ventana, repositorio, Dll_Display::instancia(), &ParametrosConfigurados);
-    lote.InicializaFormulario();
-    ventana.campo("IdLista") = "M1";
-    ventana.textoLista = "Lista de Precios: LISTA MASIVA DE PRUEBA";
-    ventana.fijaRuta(QDir::toNativeSeparators(dir.filePath("CAMBIOS.TXT")));
+    LoteNovedades lote(estado, repositorio, Dll_Display::instancia(), &ParametrosConfigurados);
+    lote.Reinicia();
+    PedidoLote pedido;
+    pedido.cabecera.codigo = lote.ProximoCodigo();
+    pedido.cabecera.textoCodigo = QString::number(*pedido.cabecera.codigo);
+    pedido.cabecera.lista = lote.ConfirmaLista("M1").lista;
+    pedido.ruta = QDir::toNativeSeparators(dir.filePath("CAMBIOS.TXT"));
     QElapsedTimer t;
     t.start();
     const double cpuInicio = msCpu();
-    lote.CargaNovedades();
-    const ResultadoGeneracion gen = lote.Genera();
+    lote.CargaNovedades(pedido);
+    const ResultadoGeneracion gen = lote.Genera(pedido);
     const double msLote = t.elapsed();
     const double cpuLote = msCpu() - cpuInicio;
     if (gen.estado != ResultadoGeneracion::Estado::Generado) {

@@ -11,7 +11,10 @@
 #include "MemoriaProceso.h"
 #include "db/DB_Dll.h"
 #include "demo/BaseDemo.h"
-#include "generator/EstadoVentana.h"
+#include "formulario_lote/EstadoVentana.h"
+#include "formulario_lote/FormularioLote.h"
+#include "generator/EstadoLote.h"
+#include "generator/PedidoLote.h"
 #include "generator/LoteNovedades.h"
 #include "generator_sql/ParametrosConfigurados.h"
 #include "generator_sql/RepositorioLoteSql.h"
@@ -59,24 +62,24 @@ struct Tiempo {
     }
 };
 
-// The state of a new batch on the large list, ready for "&Cargar".
-void preparaLote(LoteNovedades& lote) {
-    EstadoVentana& v = lote.ventana();
-    lote.InicializaFormulario();
-    lote.HabilitaEdicion(true);
-    v.campo("IdLista") = "M1";
-    v.textoLista = "Lista de Precios: LISTA MASIVA DE PRUEBA";
-    v.avisa();
+// The window's state of a new batch on the large list, ready for "&Cargar".
+void preparaVentana(FormularioLote& formulario) {
+    formulario.InicializaFormulario();
+    formulario.ventana().campo("IdLista") = "M1";
+    formulario.EligeLista("M1");
 }
 
-// One load with no window: the batch logic on its state alone (kept from
+// One load with no window: the batch core on its state alone (kept from
 // one round to the next, as the window keeps its own).
 void cargaSinVentana(LoteNovedades& lote, int& filas, Tiempo& tiempo) {
-    preparaLote(lote);
+    lote.Reinicia();
+    PedidoLote pedido;
+    pedido.cabecera.codigo = lote.ProximoCodigo();
+    pedido.cabecera.lista = lote.ConfirmaLista("M1").lista;
     QElapsedTimer t;
     t.start();
     const double cpu = cpuMs();
-    filas = lote.CargaNovedades().filas;
+    filas = lote.CargaNovedades(pedido).filas;
     tiempo.mejor(double(t.nsecsElapsed()) / 1e6, cpuMs() - cpu);
 }
 
@@ -100,28 +103,29 @@ int main(int argc, char** argv) {
     // the best of five counts for each.
     Tiempo sinVentana, conVentana;
     int filasSin = 0, filasCon = 0;
-    EstadoVentana estadoSolo;
+    EstadoLote estadoSolo;
     RepositorioLoteSql repositorioSolo(DB_Dll::instancia());
     LoteNovedades loteSolo(estadoSolo, repositorioSolo, Dll_Display::instancia(),
                            &ParametrosConfigurados);
     EstadoVentana estado;
     RepositorioLoteSql repositorio(DB_Dll::instancia());
     LoteNovedades lote(estado, repositorio, Dll_Display::instancia(), &ParametrosConfigurados);
-    FrmTarvelo ventana(lote, nullptr);
+    FormularioLote formulario(estado, lote);
+    FrmTarvelo ventana(formulario, nullptr);
     ventana.resize(1200, 720);
     ventana.Carga();
     ventana.show();
     QApplication::processEvents();
     for (int vuelta = 0; vuelta < 5; ++vuelta) {
         // The window's grid is emptied first: one batch in memory at a time.
-        preparaLote(lote);
+        preparaVentana(formulario);
         QApplication::processEvents();
         cargaSinVentana(loteSolo, filasSin, sinVentana);
-        preparaLote(loteSolo);
+        loteSolo.Reinicia();
         QElapsedTimer t;
         t.start();
         const double cpu = cpuMs();
-        filasCon = lote.CargaNovedades().filas;
+        filasCon = formulario.CargaNovedades().filas;
         ventana.modeloGrilla().sincroniza();
         QApplication::processEvents();
         conVentana.mejor(double(t.nsecsElapsed()) / 1e6, cpuMs() - cpu);

@@ -1,7 +1,8 @@
 // tarvelo: started by the suite's menu with its command line, or by hand
 // (the connection dialog then asks for what is missing).
 #include "connection_dialog/DialogoConexionQt.h"
-#include "generator/EstadoVentana.h"
+#include "formulario_lote/EstadoVentana.h"
+#include "formulario_lote/FormularioLote.h"
 #include "generator/LoteNovedades.h"
 #include "generator_sql/ParametrosConfigurados.h"
 #include "generator_sql/RepositorioLoteSql.h"
@@ -84,8 +85,9 @@ int main(int argc, char** argv) {
     EstadoVentana estado;
     const std::unique_ptr<RepositorioLote> repositorio = RepositorioDeLaSesion();
     LoteNovedades lote(estado, *repositorio, cartel, &ParametrosConfigurados);
+    FormularioLote formulario(estado, lote);
     ConsultasConMotor consultas(motorConsultas());
-    FrmTarvelo ventana(lote, &consultas);
+    FrmTarvelo ventana(formulario, &consultas);
     // The witness and the labels, previewed over the window (print, page
     // set-up, save as PDF).
     ImpresoraVistaPrevia impresora(&ventana);

@@ -2,9 +2,10 @@
 
 #include "cli/Argumentos.h"
 #include "cli/OperadorLote.h"
-#include "generator/EstadoVentana.h"
+#include "generator/EstadoLote.h"
 #include "generator/FilaNovedad.h"
 #include "generator/LoteNovedades.h"
+#include "generator/PedidoLote.h"
 #include "generator/ReglasLote.h"
 #include "generator/VerificadorLote.h"
 #include "generator_sql/ParametrosConfigurados.h"
@@ -388,15 +389,17 @@ int ComandoGenerar(const QStringList& args, QTextStream& out, QTextStream& err) 
         return r;
     }
 
-    EstadoVentana ventana;
+    EstadoLote estado;
     const std::unique_ptr<RepositorioLote> repositorio = RepositorioDeLaSesion();
-    LoteNovedades lote(ventana, *repositorio, Dll_Display::instancia(), &ParametrosConfigurados);
+    LoteNovedades lote(estado, *repositorio, Dll_Display::instancia(), &ParametrosConfigurados);
     const TestigoEnPdf testigo(valor(o, "testigo-pdf"), lote, entorno.op());
     // A batch an earlier run committed and never published goes out first.
     for (const QString& aviso : lote.PublicaPendientes()) {
         err << aviso << Qt::endl;
     }
-    lote.InicializaFormulario();
+    lote.Reinicia();
+    PedidoLote pedido;
+    CabeceraLote& cabecera = pedido.cabecera;
     if (codigo) {
         LoteNovedades::CodigoRevisado c;
         try {
@@ -417,40 +420,55 @@ int ComandoGenerar(const QStringList& args, QTextStream& out, QTextStream& err) 
         case LoteNovedades::EstadoCodigo::Nuevo:
             break;
         }
-        ventana.campo(QStringLiteral("Codigo")) = QString::number(c.codigo);
+        cabecera.codigo = c.codigo;
+    } else {
+        try {
+            cabecera.codigo = lote.ProximoCodigo();
+        } catch (const FalloKX& f) {
+            err << f.error().descripcion << Qt::endl;
+            return CodigoLote::Abandonado;
+        }
     }
+    cabecera.textoCodigo = QString::number(*cabecera.codigo);
     entorno.op().aceptaOtroCodigo(!codigo);
-    ventana.campo(QStringLiteral("Fecha")) = Regional::fechaCorta(fechaLote);
+    cabecera.fecha = Regional::fechaCorta(fechaLote);
 
-    ventana.campo(QStringLiteral("IdLista")) = QlUtil::FormateaCodigo(*lista, 4).trimmed();
-    if (lote.EligeLista(*lista) != LoteNovedades::EleccionLista::Elegida) {
+    cabecera.textoLista = lista->trimmed();
+    LoteNovedades::ListaElegida elegida;
+    try {
+        elegida = lote.ConfirmaLista(*lista);
+    } catch (const FalloKX& f) {
+        err << f.error().descripcion << Qt::endl;
+        return CodigoLote::Abandonado;
+    }
+    if (!elegida.lista) {
         err << "La lista de precios ingresada es inexistente: " << *lista << Qt::endl;
         return CodigoLote::Invalido;
     }
-    ventana.fijaRuta(rutaDeCarpeta(*carpeta));
+    cabecera.lista = elegida.lista;
+    pedido.ruta = rutaDeCarpeta(*carpeta);
+    pedido.recupera = !o.sinRecuperar;
 
-    lote.fijaRecupera(!o.sinRecuperar);
-    const ResultadoCarga carga = lote.CargaNovedades();
-    if (!ventana.textoRecuperacion.isEmpty()) {
-        err << ventana.textoRecuperacion << Qt::endl;
+    const ResultadoCarga carga = lote.CargaNovedades(pedido);
+    if (!estado.textoRecuperacion.isEmpty()) {
+        err << estado.textoRecuperacion << Qt::endl;
     }
     if (carga.estado == ResultadoCarga::Estado::Abandonado) {
         return CodigoLote::Abandonado;
     }
+    pedido.rango.letra = letra.value_or(QStringLiteral("M"));
+    pedido.rango.marca = o.marcar;
     for (const Rango& r : std::as_const(o.rangos)) {
-        lote.AbreRangoManual();
-        ventana.tipoRango = r.tipo;
-        ventana.campo(QStringLiteral("ArtDesde")) = r.desde;
-        ventana.campo(QStringLiteral("ArtHasta")) = r.hasta;
-        ventana.campo(QStringLiteral("Letra")) = letra.value_or(QStringLiteral("M"));
-        ventana.rangoSinMarcar = o.marcar;
-        const ResultadoCarga manual = lote.AceptaRangoManual();
+        pedido.rango.porFamilia = r.tipo.compare(QLatin1String("Articulo"), Qt::CaseInsensitive) != 0;
+        pedido.rango.desde = r.desde;
+        pedido.rango.hasta = r.hasta;
+        const ResultadoCarga manual = lote.CargaManual(pedido);
         if (manual.estado == ResultadoCarga::Estado::Abandonado ||
             manual.estado == ResultadoCarga::Estado::Cancelado) {
             return CodigoLote::Abandonado;
         }
     }
-    const ResultadoGeneracion g = lote.Genera();
+    const ResultadoGeneracion g = lote.Genera(pedido);
     if (!g.alertas.isEmpty()) {
         err << Plural(g.alertas.size(), QStringLiteral("1 precio con alerta"),
                       QStringLiteral("%1 precios con alerta"))
@@ -503,17 +521,16 @@ int ComandoRegenerar(const QStringList& args, QTextStream& out, QTextStream& err
     if (const int r = inicia(o.linea, err); r != CodigoLote::Generado) {
         return r;
     }
-    EstadoVentana ventana;
+    EstadoLote estado;
     const std::unique_ptr<RepositorioLote> repositorio = RepositorioDeLaSesion();
-    LoteNovedades lote(ventana, *repositorio, Dll_Display::instancia(), &ParametrosConfigurados);
+    LoteNovedades lote(estado, *repositorio, Dll_Display::instancia(), &ParametrosConfigurados);
     const TestigoEnPdf testigo(valor(o, "testigo-pdf"), lote, entorno.op());
     // A batch an earlier run committed and never published goes out first.
     for (const QString& aviso : lote.PublicaPendientes()) {
         err << aviso << Qt::endl;
     }
-    lote.InicializaFormulario();
-    ventana.campo(QStringLiteral("Codigo")) = QString::number(*numero);
-    const ResultadoCarga carga = lote.CargaLote();
+    lote.Reinicia();
+    const ResultadoCarga carga = lote.CargaLote(*numero);
     switch (carga.estado) {
     case ResultadoCarga::Estado::Cargado:
         break;
@@ -526,10 +543,11 @@ int ComandoRegenerar(const QStringList& args, QTextStream& out, QTextStream& err
     case ResultadoCarga::Estado::Abandonado:
         return CodigoLote::Abandonado;
     }
-    if (carpeta) {
-        ventana.fijaRuta(rutaDeCarpeta(*carpeta));
-    }
-    const ResultadoGeneracion g = lote.Genera();
+    // The stored batch under its recorded header, into its recorded folder
+    // or the one given.
+    PedidoLote pedido;
+    pedido.ruta = carpeta ? rutaDeCarpeta(*carpeta) : carga.ruta;
+    const ResultadoGeneracion g = lote.Genera(pedido);
     const int codigoSalida = testigo.verifica(codigoDeGeneracion(g), valor(o, "testigo-pdf"), err);
     if (codigoSalida == CodigoLote::Generado) {
         resumen(out, "regenerada", g);
@@ -555,15 +573,15 @@ int ComandoVerificar(const QStringList& args, QTextStream& out, QTextStream& err
     if (const int r = inicia(o.linea, err); r != CodigoLote::Generado) {
         return r;
     }
-    EstadoVentana ventana;
+    EstadoLote estado;
     const std::unique_ptr<RepositorioLote> repositorio = RepositorioDeLaSesion();
-    LoteNovedades lote(ventana, *repositorio, Dll_Display::instancia(), &ParametrosConfigurados);
+    LoteNovedades lote(estado, *repositorio, Dll_Display::instancia(), &ParametrosConfigurados);
     // A batch an earlier run committed and never published goes out first,
     // as in every run: its files and copies are then where its records say.
     for (const QString& aviso : lote.PublicaPendientes()) {
         err << aviso << Qt::endl;
     }
-    lote.InicializaFormulario();
+    lote.Reinicia();
     const ResultadoVerificacion v = VerificadorLote(lote).Verifica(*numero);
     for (const QString& linea : v.lineas) {
         out << linea << Qt::endl;

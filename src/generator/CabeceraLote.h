@@ -1,33 +1,27 @@
 #pragma once
 
+#include "generator/ListaPrecios.h"
+
 #include <QString>
 #include <optional>
 
-class EstadoVentana;
-
-// What a batch is made of besides its rows: its code, its date, the price
-// list and the list's name. Read once from the window's confirmed fields (or
-// from the unattended command's options, which confirm the same fields) when
-// a load starts; the loaded rows keep it, and the generation writes exactly it, so
-// a field edited after the load can never mix one list's name with another
-// list's prices.
+// What a batch is made of besides its rows: its code, its date and its price
+// list. Taken once when a load starts; the loaded rows keep it, and the
+// generation writes exactly it, so nothing edited after the load can mix one
+// list's name with another list's prices.
 struct CabeceraLote {
     std::optional<qint64> codigo; // none: the text is no whole number the engines store
     QString textoCodigo;          // as typed, for the message that refuses it
     QString fecha;                // the batch date as written into every batch row
-    QString lista;                // the list code, trimmed (at most four characters when valid)
-    QString nombreLista;
+    // The list, code and name together; none when no list was confirmed,
+    // and then `textoLista` holds what was typed (a generation refuses it).
+    std::optional<ListaPrecios> lista;
+    QString textoLista;
 
-    // The header the fields hold now. The list's code and name both come
-    // from the list the IdLista field was confirmed with; a field whose text
-    // is not that list's gives its code with no name (a load confirms the
-    // field first).
-    static CabeceraLote DeVentana(const EstadoVentana& v);
-
-    // Whether `campoDeDatos` (Codigo, Fecha or IdLista) holding `texto` names
-    // this header's value; other fields never belong to the header.
-    bool Coincide(const QString& campoDeDatos, const QString& texto) const;
-    // The header's value of that field, as the field shows it.
-    QString ValorDeCampo(const QString& campoDeDatos) const;
-    static bool EsDeCabecera(const QString& campoDeDatos);
+    // The list code (trimmed): the confirmed list's, else the text typed.
+    QString codigoLista() const { return lista ? lista->codigo() : textoLista.trimmed(); }
+    // The list code as every batch row and query holds it (four characters).
+    QString codigoListaDeLote() const;
+    // The confirmed list's name; empty when none was confirmed.
+    QString nombreLista() const { return lista ? lista->nombre() : QString(); }
 };

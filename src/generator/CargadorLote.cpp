@@ -1,6 +1,6 @@
 #include "generator/CargadorLote.h"
 
-#include "generator/EstadoVentana.h"
+#include "generator/EstadoLote.h"
 #include "generator/FilaNovedad.h"
 #include "generator/FilaOrigen.h"
 #include "generator/ListaPrecios.h"
@@ -37,16 +37,9 @@ const QStringList& columnasLeidas() {
 }
 } // namespace
 
-ResultadoCarga CargadorLote::CargaLote() {
+ResultadoCarga CargadorLote::CargaLote(qint64 codigo) {
     ResultadoCarga r;
-    EstadoVentana& v = lote_.ventana();
-    const std::optional<qint64> codigo = ReglasLote::LeeCodigo(v.campo(QStringLiteral("CODIGO")));
-    if (!codigo) {
-        operador().MsgBox(kCodigoInvalido, Operador::SoloAceptar | Operador::IconoInformacion,
-                          QStringLiteral("Aviso al Usuario"));
-        r.estado = ResultadoCarga::Estado::Rechazado;
-        return r;
-    }
+    EstadoLote& v = lote_.estado();
     Pasos pasos([](const ErrorKX& e) { return LoteNovedades::ReportaError(e, "CargaLote"); });
     std::unique_ptr<CursorOrigen> rs;
     bool cartelAbierto = false;
@@ -61,7 +54,7 @@ ResultadoCarga CargadorLote::CargaLote() {
     };
     bool abierto = false;
     if (!pasos.paso([&] {
-            rs = lote_.repositorio().Lote(*codigo);
+            rs = lote_.repositorio().Lote(codigo);
             abierto = true;
         })) {
         return termina(ResultadoCarga::Estado::Abandonado);
@@ -76,19 +69,22 @@ ResultadoCarga CargadorLote::CargaLote() {
     const auto campo = [&](const QString& nombre) {
         return QlUtil::NoNulo(rs->fila().Campo(nombre));
     };
+    CabeceraLote cabecera;
     if (!pasos.pasos({[&] {
-                          v.campo(QStringLiteral("fecha")) = campo(QStringLiteral("fecha"));
-                          v.campo(QStringLiteral("IdLista")) = campo(QStringLiteral("IdLista"));
+                          cabecera.codigo = codigo;
+                          cabecera.textoCodigo = QString::number(codigo);
+                          cabecera.fecha = campo(QStringLiteral("fecha"));
                           // The stored batch's list, code and name as recorded together.
-                          v.fijaLista(ListaPrecios{campo(QStringLiteral("IdLista")).trimmed(),
-                                                   campo(QStringLiteral("Nombre")).trimmed()});
-                          v.fijaRuta(campo(QStringLiteral("RUTAARCHIVO")));
+                          cabecera.textoLista = campo(QStringLiteral("IdLista"));
+                          cabecera.lista = ListaPrecios::Leida(cabecera.textoLista,
+                                                               campo(QStringLiteral("Nombre")));
+                          r.ruta = campo(QStringLiteral("RUTAARCHIVO"));
                       },
                       [&] {
                           lote_.ArmaGrilla();
                           // From here on the Id cells name batch-table rows.
                           v.loteRecargado = true;
-                          v.cabecera = CabeceraLote::DeVentana(v);
+                          v.cabecera = cabecera;
                       }})) {
         return termina(ResultadoCarga::Estado::Abandonado);
     }
@@ -118,7 +114,6 @@ ResultadoCarga CargadorLote::CargaLote() {
         }
     }
     r.filas = leidas;
-    v.fijaModo(ModoVentana::Regeneracion);
     v.loteRecargado = true;
     return termina(ResultadoCarga::Estado::Cargado);
 }

@@ -1,7 +1,7 @@
 #include "generator/CargadorNovedades.h"
 
 #include "generator/AlertasPrecio.h"
-#include "generator/EstadoVentana.h"
+#include "generator/EstadoLote.h"
 #include "generator/FilaNovedad.h"
 #include "generator/FilaOrigen.h"
 #include "generator/FormatoNovedad.h"
@@ -75,15 +75,14 @@ const QString CargadorNovedades::kFueraDeLimite =
                    "ofertas de los últimos %3 días (TARVELO_DIAS_RECUPERACION); las de los %4 "
                    "días anteriores no se recuperan.");
 
-CargadorNovedades::CargadorNovedades(LoteNovedades& lote)
-    : lote_(lote), parametros_(lote.parametros()) {}
+CargadorNovedades::CargadorNovedades(LoteNovedades& lote, const PedidoLote& pedido)
+    : lote_(lote), pedido_(pedido), parametros_(lote.parametros()) {}
 
 RangoManual CargadorNovedades::Rango() const {
-    const EstadoVentana& v = lote_.ventana();
     RangoManual r;
-    const QString desde = v.campo(QStringLiteral("ArtDesde"));
-    const QString hasta = v.campo(QStringLiteral("ArtHasta"));
-    r.porFamilia = v.tipoRango.compare(QLatin1String("Articulo"), Qt::CaseInsensitive) != 0;
+    const QString& desde = pedido_.rango.desde;
+    const QString& hasta = pedido_.rango.hasta;
+    r.porFamilia = pedido_.rango.porFamilia;
     const auto bound = [&](const QString& t) {
         if (t.trimmed().isEmpty()) {
             return QString();
@@ -102,7 +101,7 @@ QString CargadorNovedades::FilaNoCargada(const ValoresFila& v, const QString& mo
 QString CargadorNovedades::LeeFila(const FilaOrigen& rs, ValoresFila& v, bool manual) {
     v = ValoresFila{};
     if (manual) {
-        const QString letra = lote_.ventana().campo(QStringLiteral("letra")).trimmed().toUpper();
+        const QString letra = pedido_.rango.letra.trimmed().toUpper();
         v.tipoMov = letra.isEmpty() ? QStringLiteral("M") : letra;
     } else {
         v.tipoMov = texto(rs, QStringLiteral("Estado"));
@@ -231,18 +230,18 @@ void CargadorNovedades::RecuerdaEstado(const FilaOrigen& rs, const ValoresFila& 
     if (!ok) {
         return;
     }
-    lote_.ventana().estadosAlCargar.insert(id, texto(rs, QStringLiteral("Estado")));
+    lote_.estado().estadosAlCargar.insert(id, texto(rs, QStringLiteral("Estado")));
     if (!v.precioRegular.isNull()) {
         // Kept as the price cell is: rounded to thousandths.
         if (const auto regular =
                 AlertasPrecio::Milesimas(FormatoNovedad::ImporteTexto(v.precioRegular))) {
-            lote_.ventana().regularesDeOferta.insert(id, *regular);
+            lote_.estado().regularesDeOferta.insert(id, *regular);
         }
     }
 }
 
 void CargadorNovedades::AgregaFila(ValoresFila& v) {
-    GrillaLote& g = lote_.ventana().grilla;
+    GrillaLote& g = lote_.estado().grilla;
     for (;;) {
         if (filas_ >= 1) {
             g.AgregaFila();
@@ -259,7 +258,7 @@ void CargadorNovedades::AgregaFila(ValoresFila& v) {
 }
 
 int CargadorNovedades::AgregaFilaManual(ValoresFila& v) {
-    GrillaLote& g = lote_.ventana().grilla;
+    GrillaLote& g = lote_.estado().grilla;
     for (;;) {
         if (!g.CeldaEnBlanco(g.Rows() - 1, FilaNovedad::CodInterno)) {
             g.AgregaFila();
@@ -325,7 +324,7 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
         // records: its day is then covered for the next load.
         if (!manual && (estado == ResultadoCarga::Estado::Cargado ||
                         estado == ResultadoCarga::Estado::SinNovedades)) {
-            lote_.ventana().cargaPendiente = ventanaCarga_;
+            lote_.estado().cargaPendiente = ventanaCarga_;
         }
         cierraCartel();
         c.reset();
@@ -363,46 +362,30 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
         r.leidas = leidas;
         r.total = total;
         if (incompleta) {
-            lote_.ventana().cargaIncompleta = CargaIncompleta{leidas, total};
+            lote_.estado().cargaIncompleta = CargaIncompleta{leidas, total};
         }
-        lote_.ventana().avisa();
+        lote_.estado().avisa();
         return r;
     };
-    EstadoVentana& ventana = lote_.ventana();
+    EstadoLote& estadoLote = lote_.estado();
     // A range adds to the rows already loaded under their header; any other
-    // load starts a batch with the header the fields hold now.
-    const bool agrega = manual && ventana.cabecera && ventana.FilasCargadas() > 0;
-    if (agrega) {
-        // The fields show the header the range goes under.
-        lote_.MuestraCabecera(*ventana.cabecera);
-    } else {
-        std::optional<LoteNovedades::Rechazo> rechazo;
-        if (!pasos.paso([&] { rechazo = lote_.ConfirmaCabecera(); })) {
-            return termina(ResultadoCarga::Estado::Abandonado);
-        }
-        if (rechazo) {
-            operador().MsgBox(rechazo->mensaje, Operador::SoloAceptar | Operador::IconoInformacion,
-                              QStringLiteral("Aviso al operador..."));
-            ResultadoCarga r = termina(ResultadoCarga::Estado::Rechazado);
-            r.campo = rechazo->campo;
-            return r;
-        }
-    }
-    const CabeceraLote cabecera = agrega ? *ventana.cabecera : CabeceraLote::DeVentana(ventana);
-    if (cabecera.lista.size() > ReglasLote::kLargoLista) {
+    // load starts a batch with the request's header.
+    const bool agrega = manual && estadoLote.cabecera && estadoLote.FilasCargadas() > 0;
+    const CabeceraLote cabecera = agrega ? *estadoLote.cabecera : pedido_.cabecera;
+    if (cabecera.codigoLista().size() > ReglasLote::kLargoLista) {
         operador().MsgBox(GeneradorLote::kListaLarga,
                           Operador::SoloAceptar | Operador::IconoInformacion,
                           QStringLiteral("Aviso al Usuario"));
         return termina(ResultadoCarga::Estado::Rechazado);
     }
     // A range read again after a lost link replaces the rows it had added.
-    const int filasAntes = ventana.grilla.Rows();
+    const int filasAntes = estadoLote.grilla.Rows();
     const auto inicia = [&] {
         lote_.RefrescaParametros();
         columnaSugerido_ = QStringLiteral("precio") + parametros_.claseSugeridaEfectiva();
         columnaOferta_ = QStringLiteral("precio") + parametros_.claseOferta.trimmed();
         columnaVenta_ = QStringLiteral("precio") + parametros_.claseVenta.trimmed();
-        lista_ = QlUtil::FormateaCodigo(cabecera.lista, ReglasLote::kLargoLista);
+        lista_ = cabecera.codigoListaDeLote();
         hoy_ = Reloj::hoy();
         manana_ = hoy_.addDays(1);
         // Today's load, should the list's last day not be read.
@@ -412,11 +395,11 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
     // since the list's last batch of a pending load when that is older
     // than yesterday.
     const auto ventanaDeCarga = [&] {
-        const std::optional<QDate> ultimo = lote_.recupera()
+        const std::optional<QDate> ultimo = pedido_.recupera
                                                 ? lote_.repositorio().UltimaCargaPendiente(lista_)
                                                 : std::optional<QDate>();
         ventanaCarga_ = ReglasLote::VentanaDeCarga(hoy_, ultimo, parametros_.diasRecuperacion,
-                                                   lote_.recupera());
+                                                   pedido_.recupera);
     };
     const auto abre = [&] {
         if (manual) {
@@ -428,11 +411,11 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
         }
     };
     const auto fijaCabecera = [&] {
-        ventana.cabecera = cabecera;
+        estadoLote.cabecera = cabecera;
         if (manual && !agrega) {
             // A range on its own is no pending load.
-            ventana.cargaPendiente.reset();
-            ventana.textoRecuperacion.clear();
+            estadoLote.cargaPendiente.reset();
+            estadoLote.textoRecuperacion.clear();
         }
     };
     const bool iniciado = manual ? pasos.pasos({inicia, fijaCabecera, abre})
@@ -442,9 +425,9 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
         return termina(ResultadoCarga::Estado::Abandonado);
     }
     if (!manual && ventanaCarga_.recupera()) {
-        ventana.textoRecuperacion =
+        estadoLote.textoRecuperacion =
             DiasSinNovedad::aviso(ventanaCarga_.recuperaDesde, ventanaCarga_.recuperaHasta);
-        ventana.avisa();
+        estadoLote.avisa();
         if (ventanaCarga_.diasFueraDeLimite > 0) {
             operador().MsgBox(kFueraDeLimite.arg(lista_.trimmed())
                                   .arg(Regional::fechaCorta(ventanaCarga_.ultimoDia))
@@ -473,10 +456,10 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
     abreCartel();
     // The pending load knows its size: room for its rows and a few doubles.
     if (!manual) {
-        lote_.ventana().grilla.Reserva(total + total / 16 + 2);
+        lote_.estado().grilla.Reserva(total + total / 16 + 2);
     }
     lote_.IniciaAvance();
-    const bool marcar = lote_.ventana().rangoSinMarcar;
+    const bool marcar = pedido_.rango.marca;
     // One question per failure. A failure that lost the link cannot go on
     // reading: Retry connects again and loads from the start, any other
     // answer ends the load with what was read, marked incomplete.
@@ -515,7 +498,7 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
             c.reset();
             if (lote_.repositorio().Reconecta()) {
                 if (manual) {
-                    ventana.grilla.FijaRows(std::max(filasAntes, 2));
+                    estadoLote.grilla.FijaRows(std::max(filasAntes, 2));
                 }
                 cierraCartel();
                 recarga = true;

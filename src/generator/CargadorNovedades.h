@@ -18,7 +18,7 @@ struct ValoresFila;
 // FormateaFila, written by AgregaFila.
 class CargadorNovedades {
 public:
-    explicit CargadorNovedades(LoteNovedades& lote);
+    CargadorNovedades(LoteNovedades& lote, const PedidoLote& pedido);
 
     ResultadoCarga CargaNovedades();
     ResultadoCarga CargaManual();
@@ -62,6 +62,7 @@ private:
     void RecuerdaEstado(const FilaOrigen& rs, const ValoresFila& v);
 
     LoteNovedades& lote_;
+    const PedidoLote& pedido_;
     const ParametrosLote& parametros_;
     // The price columns of the configured classes ("precio" and the class),
     // named once a load: every row asks for them.

@@ -2,7 +2,7 @@
 
 #include "generator/AlertasPrecio.h"
 #include "generator/ArchivosCambio.h"
-#include "generator/EstadoVentana.h"
+#include "generator/EstadoLote.h"
 #include "generator/FilaNovedad.h"
 #include "generator/FormatoSalida.h"
 #include "generator/HistorialLote.h"
@@ -98,7 +98,7 @@ qint64 identificador(const GrillaLote& g, int fila) {
 } // namespace
 
 FilaAGrabar GeneradorLote::ValoresDeFila(int fila) const {
-    const EstadoVentana& v = lote_.ventana();
+    const EstadoLote& v = lote_.estado();
     const GrillaLote& g = v.grilla;
     FilaAGrabar f;
     f.fecha = cabecera_.fecha;
@@ -111,16 +111,16 @@ FilaAGrabar GeneradorLote::ValoresDeFila(int fila) const {
         }
         switch (t.columna) {
         case TablaLote::IdLista:
-            f.valores << QlUtil::FormateaCodigo(cabecera_.lista, 4);
+            f.valores << cabecera_.codigoListaDeLote();
             break;
         case TablaLote::Nombre:
-            f.valores << cabecera_.nombreLista;
+            f.valores << cabecera_.nombreLista();
             break;
         case TablaLote::Fecha:
             f.valores << f.fecha;
             break;
         case TablaLote::RutaArchivo:
-            f.valores << v.textoRuta;
+            f.valores << pedido_.ruta;
             break;
         case TablaLote::Usuario:
             f.valores << lote_.parametros().usuario;
@@ -135,10 +135,10 @@ FilaAGrabar GeneradorLote::ValoresDeFila(int fila) const {
 }
 
 std::optional<PrecioAMarcar> GeneradorLote::MarcaDe(int fila) const {
-    const EstadoVentana& v = lote_.ventana();
+    const EstadoLote& v = lote_.estado();
     const GrillaLote& g = v.grilla;
     const qint64 id = identificador(g, fila);
-    if (ReglasLote::DebeMarcar(g.Texto(fila, FilaNovedad::NoMarcar), cabecera_.lista) &&
+    if (ReglasLote::DebeMarcar(g.Texto(fila, FilaNovedad::NoMarcar), cabecera_.codigoLista()) &&
         !marcadas_.contains(id)) {
         return PrecioAMarcar{id, v.estadosAlCargar.value(id)};
     }
@@ -196,7 +196,7 @@ bool GeneradorLote::Escribe(const std::vector<FilaLista>& listas, const Intento&
 }
 
 bool GeneradorLote::GrabaFila(int fila, const Intento& intento) {
-    const EstadoVentana& v = lote_.ventana();
+    const EstadoLote& v = lote_.estado();
     const GrillaLote& g = v.grilla;
     const qint64 id = identificador(g, fila);
     if (intento.regeneracion) {
@@ -215,8 +215,8 @@ bool GeneradorLote::GrabaFila(int fila, const Intento& intento) {
 
 bool GeneradorLote::RevisaPrecios(ResultadoGeneracion& r) {
     const Pasos pasos([](const ErrorKX& e) { return LoteNovedades::ReportaError(e, kRutina); });
-    const QString codigoLista = QlUtil::FormateaCodigo(cabecera_.lista, ReglasLote::kLargoLista);
-    for (int desde = 1; desde < lote_.ventana().grilla.Rows();) {
+    const QString codigoLista = cabecera_.codigoListaDeLote();
+    for (int desde = 1; desde < lote_.estado().grilla.Rows();) {
         int hasta = desde;
         if (!pasos.paso([&] { alertas_ += lote_.AlertasDesde(codigoLista, desde, hasta); })) {
             r.estado = ResultadoGeneracion::Estado::Abandonado;
@@ -240,11 +240,11 @@ bool GeneradorLote::RevisaPrecios(ResultadoGeneracion& r) {
 }
 
 QString GeneradorLote::listaHistorial() const {
-    return QlUtil::FormateaCodigo(cabecera_.lista, 4).trimmed();
+    return cabecera_.codigoListaDeLote().trimmed();
 }
 
 QString GeneradorLote::carpetaSalida() const {
-    return ArchivosCambio::RutaLocal(ArchivosCambio::Carpeta(lote_.ventana().textoRuta));
+    return ArchivosCambio::RutaLocal(ArchivosCambio::Carpeta(pedido_.ruta));
 }
 
 void GeneradorLote::GuardaHistorial(const ArchivosCambio& archivos, qint64 codigo) {
@@ -290,7 +290,7 @@ void GeneradorLote::Confirma(ArchivosCambio& archivos, qint64 codigo) {
     // The day of its pending load is covered once the batch is.
     if (cargaPendiente_) {
         lote_.repositorio().AnotaCargaPendiente(
-            codigo, QlUtil::FormateaCodigo(cabecera_.lista, ReglasLote::kLargoLista),
+            codigo, cabecera_.codigoListaDeLote(),
             *cargaPendiente_);
     }
     if (cargaIncompleta_) {
@@ -322,7 +322,7 @@ bool GeneradorLote::Publica(ArchivosCambio& archivos, qint64 codigo) {
 std::optional<GeneradorLote::Fallo> GeneradorLote::Corre(const Intento& intento,
                                                          ArchivosCambio& archivos,
                                                          ResultadoGeneracion& r, bool& tomado) {
-    EstadoVentana& v = lote_.ventana();
+    EstadoLote& v = lote_.estado();
     GrillaLote& g = v.grilla;
     RepositorioLote& repo = lote_.repositorio();
     std::optional<Fallo> fallo;
@@ -420,7 +420,7 @@ std::optional<GeneradorLote::Fallo> GeneradorLote::Corre(const Intento& intento,
 }
 
 ResultadoGeneracion GeneradorLote::NoGenerado(ResultadoGeneracion& r) {
-    EstadoVentana& v = lote_.ventana();
+    EstadoLote& v = lote_.estado();
     v.progresoValor = 0;
     v.avisa();
     r.estado = ResultadoGeneracion::Estado::Abandonado;
@@ -433,22 +433,21 @@ ResultadoGeneracion GeneradorLote::NoGenerado(ResultadoGeneracion& r) {
 
 ResultadoGeneracion GeneradorLote::Genera() {
     ResultadoGeneracion r;
-    EstadoVentana& v = lote_.ventana();
+    EstadoLote& v = lote_.estado();
     GrillaLote& g = v.grilla;
     RepositorioLote& repo = lote_.repositorio();
     // A batch an earlier run committed and never published goes out first.
     lote_.PublicaPendientes();
 
-    // The header of the load, never the fields as they read now: a list typed
-    // after the load must not lend its name to the loaded prices.
-    cabecera_ = v.cabecera ? *v.cabecera : CabeceraLote::DeVentana(v);
-    lote_.MuestraCabecera(cabecera_);
-    if (cabecera_.lista.isEmpty()) {
+    // The header of the load, never the request's: a list chosen after the
+    // load must not lend its name to the loaded prices.
+    cabecera_ = v.cabecera ? *v.cabecera : pedido_.cabecera;
+    if (cabecera_.codigoLista().isEmpty()) {
         avisa(kDebeIngresarLista);
         r.estado = ResultadoGeneracion::Estado::SinLista;
         return r;
     }
-    if (!ReglasLote::LeeLista(cabecera_.lista)) {
+    if (!ReglasLote::LeeLista(cabecera_.codigoLista())) {
         // Cut to four characters it would name another list.
         avisa(kListaLarga);
         r.estado = ResultadoGeneracion::Estado::SinLista;
@@ -526,7 +525,7 @@ ResultadoGeneracion GeneradorLote::Genera() {
             v.cabecera->codigo = codigo;
             v.cabecera->textoCodigo = r.codigo;
         }
-        v.campo(QStringLiteral("Codigo")) = r.codigo;
+        r.otroCodigo = true;
         v.avisa();
         return true;
     };
@@ -571,7 +570,7 @@ ResultadoGeneracion GeneradorLote::Genera() {
     for (;;) {
         intento.codigo = codigo;
         enum { SinAbrir, Abiertos, FaltaCarpeta } apertura = SinAbrir;
-        if (!pasos.paso([&] { apertura = archivos.Abre(v.textoRuta) ? Abiertos : FaltaCarpeta; })) {
+        if (!pasos.paso([&] { apertura = archivos.Abre(pedido_.ruta) ? Abiertos : FaltaCarpeta; })) {
             return NoGenerado(r);
         }
         if (apertura == SinAbrir) {
@@ -581,9 +580,9 @@ ResultadoGeneracion GeneradorLote::Genera() {
             r.estado = ResultadoGeneracion::Estado::SinCarpeta;
             return r;
         }
-        r.rutaCambios = QDir::toNativeSeparators(ArchivosCambio::RutaLocal(v.textoRuta));
+        r.rutaCambios = QDir::toNativeSeparators(ArchivosCambio::RutaLocal(pedido_.ruta));
         r.rutaBalanza = QDir::toNativeSeparators(
-            ArchivosCambio::RutaLocal(ArchivosCambio::RutaBalanza(v.textoRuta)));
+            ArchivosCambio::RutaLocal(ArchivosCambio::RutaBalanza(pedido_.ruta)));
         bool tomado = false;
         const std::optional<Fallo> fallo = Corre(intento, archivos, r, tomado);
         if (tomado) {
@@ -642,6 +641,7 @@ ResultadoGeneracion GeneradorLote::Genera() {
             return r;
         }
     }
-    lote_.InicializaFormulario();
+    lote_.Reinicia();
+    r.terminado = true;
     return r;
 }

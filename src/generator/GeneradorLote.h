@@ -36,7 +36,7 @@ struct PrecioAMarcar;
 // code.
 class GeneradorLote {
 public:
-    explicit GeneradorLote(LoteNovedades& lote) : lote_(lote) {}
+    GeneradorLote(LoteNovedades& lote, const PedidoLote& pedido) : lote_(lote), pedido_(pedido) {}
     ResultadoGeneracion Genera();
 
     static const QString kDebeIngresarLista;
@@ -126,6 +126,7 @@ private:
     ResultadoGeneracion NoGenerado(ResultadoGeneracion& r);
 
     LoteNovedades& lote_;
+    const PedidoLote& pedido_;
     // Price rows this generation marked: a changed bar code sends one price
     // row twice, and only its first row marks it.
     QSet<qint64> marcadas_;

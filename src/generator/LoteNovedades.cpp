@@ -4,7 +4,7 @@
 #include "generator/ArchivosCambio.h"
 #include "generator/CargadorLote.h"
 #include "generator/CargadorNovedades.h"
-#include "generator/EstadoVentana.h"
+#include "generator/EstadoLote.h"
 #include "generator/FilaNovedad.h"
 #include "generator/GeneradorLote.h"
 #include "generator/HistorialLote.h"
@@ -21,7 +21,6 @@
 #include "utility_library/Plural.h"
 #include "utility_library/Programa.h"
 #include "utility_library/QlUtil.h"
-#include "utility_library/Regional.h"
 #include "utility_library/Reloj.h"
 
 #include <QDir>
@@ -39,13 +38,13 @@ QString LoteNovedades::Descartar(int filas) {
                   QStringLiteral("¿Descartar las %1 filas cargadas?"));
 }
 
-LoteNovedades::LoteNovedades(EstadoVentana& ventana, RepositorioLote& repositorio,
+LoteNovedades::LoteNovedades(EstadoLote& estado, RepositorioLote& repositorio,
                              Dll_Display& cartel, FuenteParametros fuente)
-    : ventana_(ventana), repositorio_(repositorio), cartel_(cartel), fuente_(std::move(fuente)) {}
+    : estado_(estado), repositorio_(repositorio), cartel_(cartel), fuente_(std::move(fuente)) {}
 
-LoteNovedades::LoteNovedades(EstadoVentana& ventana, RepositorioLote& repositorio,
+LoteNovedades::LoteNovedades(EstadoLote& estado, RepositorioLote& repositorio,
                              Dll_Display& cartel, const ParametrosLote& parametros)
-    : ventana_(ventana), repositorio_(repositorio), cartel_(cartel), parametros_(parametros) {}
+    : estado_(estado), repositorio_(repositorio), cartel_(cartel), parametros_(parametros) {}
 
 void LoteNovedades::RefrescaParametros() {
     if (fuente_) {
@@ -76,7 +75,7 @@ int LoteNovedades::ReportaError(const ErrorKX& e, const QString& rutina) {
 }
 
 void LoteNovedades::ArmaGrilla() {
-    GrillaLote& g = ventana_.grilla;
+    GrillaLote& g = estado_.grilla;
     // Dropping every row clears every cell at once, however large the batch was.
     g.FijaRows(0);
     g.FijaCols(FilaNovedad::Columnas);
@@ -87,12 +86,12 @@ void LoteNovedades::ArmaGrilla() {
     }
     g.FijaColWidth(FilaNovedad::Id, 0);
     g.FijaColWidth(FilaNovedad::NoMarcar, 0);
-    ventana_.estadosAlCargar.clear();
-    ventana_.regularesDeOferta.clear();
-    ventana_.cabecera.reset();
-    ventana_.cargaPendiente.reset();
-    ventana_.textoRecuperacion.clear();
-    ventana_.cargaIncompleta.reset();
+    estado_.estadosAlCargar.clear();
+    estado_.regularesDeOferta.clear();
+    estado_.cabecera.reset();
+    estado_.cargaPendiente.reset();
+    estado_.textoRecuperacion.clear();
+    estado_.cargaIncompleta.reset();
 }
 
 bool LoteNovedades::MuestraAvance(int fila, int total) {
@@ -107,24 +106,21 @@ bool LoteNovedades::MuestraAvance(int fila, int total) {
     return cancelado;
 }
 
-LoteNovedades::EleccionLista LoteNovedades::EligeLista(const QString& texto) {
+LoteNovedades::ListaElegida LoteNovedades::ConfirmaLista(const QString& texto) const {
+    ListaElegida r;
     const QString t = texto.trimmed();
     if (t.isEmpty()) {
-        // An empty field names no list: the label no longer shows one.
-        ventana_.fijaLista(std::nullopt);
-        ventana_.avisa();
-        return EleccionLista::Vacia;
+        return r;
     }
     const std::optional<QString> nombre =
         repositorio_.ListaDeVenta(QlUtil::FormateaCodigo(t, ReglasLote::kLargoLista));
     if (!nombre) {
-        ventana_.fijaLista(std::nullopt);
-        ventana_.avisa();
-        return EleccionLista::Inexistente;
+        r.eleccion = EleccionLista::Inexistente;
+        return r;
     }
-    ventana_.fijaLista(ListaPrecios{t, nombre->trimmed()});
-    HabilitaEdicion(true);
-    return EleccionLista::Elegida;
+    r.eleccion = EleccionLista::Elegida;
+    r.lista = ListaPrecios::Leida(t, *nombre);
+    return r;
 }
 
 QString LoteNovedades::MotivoLista(EleccionLista eleccion) {
@@ -139,42 +135,8 @@ QString LoteNovedades::MotivoLista(EleccionLista eleccion) {
     return QString();
 }
 
-bool LoteNovedades::AceptaFecha() {
-    QString& fecha = ventana_.campo(QStringLiteral("Fecha"));
-    if (fecha.trimmed().isEmpty()) {
-        fecha = Regional::fechaCorta(Reloj::hoy());
-        ventana_.avisa();
-        return true;
-    }
-    return Regional::leeFecha(fecha.trimmed()).isValid();
-}
-
-std::optional<LoteNovedades::Rechazo> LoteNovedades::ConfirmaCabecera() {
-    if (!AceptaFecha()) {
-        return Rechazo{QStringLiteral("Fecha"), kFechaInvalida};
-    }
-    const QString lista = ventana_.campo(QStringLiteral("IdLista"));
-    const std::optional<ListaPrecios>& confirmada = ventana_.lista();
-    if (confirmada && confirmada->codigo.compare(lista.trimmed(), Qt::CaseInsensitive) == 0) {
-        return std::nullopt;
-    }
-    // Typed and left without Enter: looked up now, and its name shown.
-    const EleccionLista eleccion = EligeLista(lista);
-    if (eleccion != EleccionLista::Elegida) {
-        return Rechazo{QStringLiteral("IdLista"), MotivoLista(eleccion)};
-    }
-    return std::nullopt;
-}
-
-void LoteNovedades::HabilitaEdicion(bool edicion) {
-    EstadoVentana& v = ventana_;
-    v.fijaModo(edicion ? ModoVentana::Edicion : ModoVentana::Inicial);
-    v.rangoVisible = false;
-    v.avisa();
-}
-
-QString LoteNovedades::ProximoCodigo() {
-    return QString::number(repositorio_.ProximoCodigo());
+qint64 LoteNovedades::ProximoCodigo() const {
+    return repositorio_.ProximoCodigo();
 }
 
 qint64 LoteNovedades::MaximoCodigo() const {
@@ -200,31 +162,19 @@ LoteNovedades::CodigoRevisado LoteNovedades::RevisaCodigo(const QString& texto) 
     return r;
 }
 
-void LoteNovedades::InicializaFormulario() {
-    EstadoVentana& v = ventana_;
+void LoteNovedades::Reinicia() {
     // Each step on its own: one that fails is passed over.
     const auto intenta = PasosSilenciosos();
     intenta.paso([&] {
-        for (auto& t : v.campos) {
-            t.clear();
-        }
-        v.loteRecargado = false;
+        estado_.loteRecargado = false;
+        estado_.progresoValor = 0;
     });
-    intenta.paso([&] {
-        v.fijaLista(std::nullopt);
-        v.fijaRuta(EstadoVentana::kSinRuta);
-        v.progresoValor = 0;
-    });
-    intenta.paso([&] { HabilitaEdicion(false); });
-    intenta.paso([&] { v.campo(QStringLiteral("Codigo")) = ProximoCodigo(); });
     intenta.paso([&] { ArmaGrilla(); });
-    intenta.paso([&] { v.campo(QStringLiteral("Fecha")) = Regional::fechaCorta(Reloj::hoy()); });
-    intenta.paso([&] { v.rangoSinMarcar = false; });
-    v.avisa();
+    estado_.avisa();
 }
 
 int LoteNovedades::FilasSinGenerar() const {
-    return ventana_.loteRecargado ? 0 : ventana_.FilasCargadas();
+    return estado_.loteRecargado ? 0 : estado_.FilasCargadas();
 }
 
 bool LoteNovedades::ConfirmaDescartar() {
@@ -235,16 +185,6 @@ bool LoteNovedades::ConfirmaDescartar() {
     return operador().MsgBox(Descartar(filas),
                              Operador::SiNo | Operador::IconoPregunta | Operador::SegundoPorDefecto,
                              QStringLiteral("Aviso al operador...")) == Operador::Si;
-}
-
-void LoteNovedades::MuestraCabecera(const CabeceraLote& cabecera) {
-    for (const char* nombre : {"Codigo", "Fecha", "IdLista"}) {
-        const QString campo = QLatin1String(nombre);
-        if (!cabecera.Coincide(campo, ventana_.campo(campo))) {
-            ventana_.campo(campo) = cabecera.ValorDeCampo(campo);
-        }
-    }
-    ventana_.avisa();
 }
 
 QString LoteNovedades::RutaDeCarpeta(const QString& carpeta) {
@@ -258,46 +198,22 @@ QString LoteNovedades::RutaExaminada(const QString& archivoElegido) {
     return archivoElegido.left(barra + 1) + QStringLiteral("CAMBIOS.TXT");
 }
 
-ResultadoCarga LoteNovedades::Carga() {
-    const ResultadoCarga r = CargaNovedades();
-    ventana_.avisa();
+ResultadoCarga LoteNovedades::Carga(const PedidoLote& pedido) {
+    const ResultadoCarga r = CargaNovedades(pedido);
+    estado_.avisa();
     return r;
 }
 
-ResultadoCarga LoteNovedades::CargaNovedades() {
-    return CargadorNovedades(*this).CargaNovedades();
+ResultadoCarga LoteNovedades::CargaNovedades(const PedidoLote& pedido) {
+    return CargadorNovedades(*this, pedido).CargaNovedades();
 }
 
-void LoteNovedades::AbreRangoManual() {
-    EstadoVentana& v = ventana_;
-    const auto intenta = PasosSilenciosos();
-    intenta.paso([&] {
-        v.campo(QStringLiteral("ArtDesde")).clear();
-        v.campo(QStringLiteral("ArtHasta")).clear();
-    });
-    intenta.paso([&] { v.campo(QStringLiteral("LETRA")) = QStringLiteral("M"); });
-    intenta.paso([&] { v.rangoSinMarcar = false; });
-    intenta.paso([&] { v.rangoVisible = true; });
-    v.avisa();
+ResultadoCarga LoteNovedades::CargaManual(const PedidoLote& pedido) {
+    return CargadorNovedades(*this, pedido).CargaManual();
 }
 
-ResultadoCarga LoteNovedades::AceptaRangoManual() {
-    ventana_.rangoVisible = false;
-    ventana_.avisa();
-    return CargaManual();
-}
-
-void LoteNovedades::CierraRangoManual() {
-    ventana_.rangoVisible = false;
-    ventana_.avisa();
-}
-
-ResultadoCarga LoteNovedades::CargaManual() {
-    return CargadorNovedades(*this).CargaManual();
-}
-
-ResultadoCarga LoteNovedades::CargaLote() {
-    return CargadorLote(*this).CargaLote();
+ResultadoCarga LoteNovedades::CargaLote(qint64 codigo) {
+    return CargadorLote(*this).CargaLote(codigo);
 }
 
 QStringList LoteNovedades::PublicaPendientes() {
@@ -377,7 +293,7 @@ QStringList LoteNovedades::PublicaPendientes() {
 }
 
 QList<AlertaFila> LoteNovedades::AlertasDesde(const QString& lista, int desde, int& hasta) {
-    const EstadoVentana& v = ventana_;
+    const EstadoLote& v = estado_;
     // A block of articles at a time: their last prices in one question, then
     // their rows, so that a batch of any size holds one block's answers.
     constexpr int kArticulosPorBloque = 2000;
@@ -394,17 +310,17 @@ QList<AlertaFila> LoteNovedades::AlertasDesde(const QString& lista, int desde, i
 void LoteNovedades::MarcaAlertas(const QList<AlertaFila>& alertas) {
     for (const AlertaFila& a : alertas) {
         for (const QString& m : a.motivos) {
-            ventana_.grilla.AgregaMotivo(a.fila, QStringLiteral("Alerta: ") + m);
+            estado_.grilla.AgregaMotivo(a.fila, QStringLiteral("Alerta: ") + m);
         }
     }
 }
 
 void LoteNovedades::MarcaAlertasDeCarga() {
-    GrillaLote& g = ventana_.grilla;
-    if (!alertasAlCargar_ || !ventana_.cabecera || ventana_.loteRecargado) {
+    GrillaLote& g = estado_.grilla;
+    if (!alertasAlCargar_ || !estado_.cabecera || estado_.loteRecargado) {
         return;
     }
-    const QString lista = QlUtil::FormateaCodigo(ventana_.cabecera->lista, ReglasLote::kLargoLista);
+    const QString lista = estado_.cabecera->codigoListaDeLote();
     QList<AlertaFila> alertas;
     // Only a preview of what "&Generar" asks about: a failure here loses
     // nothing, since the generation looks at every price again.
@@ -419,17 +335,8 @@ void LoteNovedades::MarcaAlertasDeCarga() {
     MarcaAlertas(alertas);
 }
 
-ResultadoGeneracion LoteNovedades::Genera() {
-    return GeneradorLote(*this).Genera();
-}
-
-void LoteNovedades::ImprimeTestigo(bool etiquetas) {
-    // The batch the window shows, its code read as every command reads it.
-    const std::optional<qint64> codigo = LeeCodigo(ventana_.campo(QStringLiteral("Codigo")));
-    if (!codigo) {
-        throw FalloKX(3021, CargadorLote::kCodigoInvalido, QStringLiteral("ImprimeTestigo"));
-    }
-    ImprimeTestigo(*codigo, etiquetas);
+ResultadoGeneracion LoteNovedades::Genera(const PedidoLote& pedido) {
+    return GeneradorLote(*this, pedido).Genera();
 }
 
 void LoteNovedades::ImprimeTestigo(qint64 codigo, bool etiquetas) {

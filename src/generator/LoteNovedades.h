@@ -7,12 +7,14 @@
 #include <optional>
 
 #include "generator/CabeceraLote.h"
+#include "generator/ListaPrecios.h"
 #include "generator/ParametrosLote.h"
+#include "generator/PedidoLote.h"
 
 class ArticulosBalanza;
 class RepositorioLote;
 class Dll_Display;
-class EstadoVentana;
+class EstadoLote;
 class ImpresorTestigo;
 struct ErrorKX;
 struct AlertaFila;
@@ -34,6 +36,8 @@ struct ResultadoCarga {
     // of `total` source rows were read.
     bool incompleta = false;
     int leidas = 0, total = 0;
+    // The batch reload: the path its files were last written to.
+    QString ruta;
 };
 
 // What a generation did.
@@ -52,6 +56,12 @@ struct ResultadoGeneracion {
     };
     Estado estado = Estado::Abandonado;
     QString codigo;
+    // The code the request named was taken meanwhile and the operator took
+    // the next free one (`codigo`).
+    bool otroCodigo = false;
+    // The batch went out whole and the operator was done with it: the
+    // loaded rows were dropped and a new batch begins.
+    bool terminado = false;
     int filas = 0; // rows written to the point-of-sale file and recorded
     QString rutaCambios;
     QString rutaBalanza;
@@ -64,23 +74,24 @@ struct ResultadoGeneracion {
     QStringList alertas;
 };
 
-// The batch logic of the main window, on the window's state: the grid and its
-// progress display, the window's initial state, the pending and manual
-// loaders, the reload of a stored batch and the generation. Every modal
-// question goes through the operator seam; failures go to the error dialog
-// (retry the step, go on with the next one, or leave the operation).
+// The batch core: the loaders, the reload of a stored batch and the
+// generation, each on a typed request (PedidoLote) and the loaded rows
+// (EstadoLote). Every modal question goes through the operator seam; failures
+// go to the error dialog (retry the step, go on with the next one, or leave
+// the operation).
 class LoteNovedades {
 public:
     // The parameters are read afresh by `fuente` when each load or generation
     // starts (the configuration may change while the window is open).
     using FuenteParametros = std::function<ParametrosLote()>;
-    LoteNovedades(EstadoVentana& ventana, RepositorioLote& repositorio, Dll_Display& cartel,
+    LoteNovedades(EstadoLote& estado, RepositorioLote& repositorio, Dll_Display& cartel,
                   FuenteParametros fuente);
-    LoteNovedades(EstadoVentana& ventana, RepositorioLote& repositorio, Dll_Display& cartel,
+    LoteNovedades(EstadoLote& estado, RepositorioLote& repositorio, Dll_Display& cartel,
                   const ParametrosLote& parametros);
     ~LoteNovedades();
 
-    EstadoVentana& ventana() { return ventana_; }
+    EstadoLote& estado() { return estado_; }
+    const EstadoLote& estado() const { return estado_; }
     RepositorioLote& repositorio() { return repositorio_; }
     Dll_Display& cartel() { return cartel_; }
     const ParametrosLote& parametros() const { return parametros_; }
@@ -101,38 +112,28 @@ public:
     // the operator pressed cancel.
     bool MuestraAvance(int fila, int total);
 
-    // --- window state
-    void InicializaFormulario();
+    // --- batch state
+    // Drops the loaded rows and what came with them: a new batch begins.
+    void Reinicia();
     // Rows a new batch loaded and nobody generated yet (a reloaded batch's
     // rows are stored: dropping them loses nothing).
     int FilasSinGenerar() const;
     // Before anything drops the loaded rows: true when there is nothing to
     // lose or the operator agrees to lose it (Descartar(), default No).
     bool ConfirmaDescartar();
-    // The fields show the header again (after an edit that was not taken).
-    void MuestraCabecera(const CabeceraLote& cabecera);
-    void HabilitaEdicion(bool edicion);
-    // The list typed in the IdLista field (or `texto` when given): a sales
-    // list shows its name and opens the batch's fields. The window and the
-    // unattended command both choose a list through here.
+    // A typed list code checked against the database: a sales list gives
+    // its code and name together. The window and the unattended command
+    // both choose a list through here.
     enum class EleccionLista { Elegida, Vacia, Inexistente };
-    EleccionLista EligeLista(const QString& texto);
+    struct ListaElegida {
+        EleccionLista eleccion = EleccionLista::Vacia;
+        std::optional<ListaPrecios> lista;
+    };
+    ListaElegida ConfirmaLista(const QString& texto) const;
     // The message that refuses a list (empty for a chosen one).
     static QString MotivoLista(EleccionLista eleccion);
-    // The Fecha field as Enter accepts it: empty, it becomes today's date.
-    // False when it holds no date.
-    bool AceptaFecha();
-    // A header field a load cannot take, with the message that refuses it.
-    struct Rechazo {
-        QString campo; // its data field name
-        QString mensaje;
-    };
-    // Before a load uses the header: each header field is accepted as Enter
-    // accepts it, whether or not the operator pressed Enter there, so a load
-    // never takes a list code without the name the database gives it.
-    std::optional<Rechazo> ConfirmaCabecera();
-    // The highest batch code plus one, as text ("1" for an empty table).
-    QString ProximoCodigo();
+    // The highest batch code plus one (1 for an empty table).
+    qint64 ProximoCodigo() const;
     // A typed batch code, read as every command reads it: no whole number the
     // batch table stores, a code no batch has, or a stored batch's. The window,
     // the unattended command and the generation all check a code through
@@ -155,17 +156,14 @@ public:
     static QString RutaDeCarpeta(const QString& carpeta);
 
     // --- loaders
-    // Whether the pending load catches up on the days without a batch
-    // (on by default; tarvelo-lote --sin-recuperar turns it off for a run).
-    void fijaRecupera(bool recupera) { recupera_ = recupera; }
-    bool recupera() const { return recupera_; }
-    ResultadoCarga Carga();
-    ResultadoCarga CargaNovedades();
-    void AbreRangoManual();
-    ResultadoCarga AceptaRangoManual();
-    void CierraRangoManual();
-    ResultadoCarga CargaManual();
-    ResultadoCarga CargaLote();
+    // The pending load: starts a new batch with the request's header.
+    ResultadoCarga Carga(const PedidoLote& pedido);
+    ResultadoCarga CargaNovedades(const PedidoLote& pedido);
+    // The request's range, added to the rows loaded (under their header),
+    // or on its own under the request's header.
+    ResultadoCarga CargaManual(const PedidoLote& pedido);
+    // Stored batch `codigo`, to be generated again or printed.
+    ResultadoCarga CargaLote(qint64 codigo);
 
     // --- price alerts
     // The alerts of the loaded rows from `desde` on, for one block of
@@ -180,15 +178,15 @@ public:
     void fijaAlertasAlCargar(bool si) { alertasAlCargar_ = si; }
 
     // --- generation and reports
-    ResultadoGeneracion Genera();
+    // The loaded rows under their header (a reloaded batch: again), into
+    // the request's folder; with nothing loaded, the request's header.
+    ResultadoGeneracion Genera(const PedidoLote& pedido);
     // Publishes the files of batches an earlier run committed but was stopped
     // before renaming (a kill, a failed rename); one notice per batch, also
     // written to the error log. A failure is reported the same way and the
     // batch stays noted for the next run.
     QStringList PublicaPendientes();
-    // The report of the batch whose code the Codigo field holds (throws
-    // FalloKX when it holds no code), or of batch `codigo`.
-    void ImprimeTestigo(bool etiquetas);
+    // The report of batch `codigo`.
     void ImprimeTestigo(qint64 codigo, bool etiquetas);
 
     // The error dialog of an operation named `rutina`: 4 retry, 5 go on, else leave.
@@ -201,7 +199,7 @@ public:
     static QString Descartar(int filas);
 
 private:
-    EstadoVentana& ventana_;
+    EstadoLote& estado_;
     RepositorioLote& repositorio_;
     Dll_Display& cartel_;
     FuenteParametros fuente_;
@@ -210,5 +208,4 @@ private:
     ArticulosBalanza* articulos_ = nullptr;
     int ciclo_ = 0;
     bool alertasAlCargar_ = false;
-    bool recupera_ = true;
 };

@@ -1,7 +1,7 @@
 #include "generator/VerificadorLote.h"
 
 #include "generator/ArchivosCambio.h"
-#include "generator/EstadoVentana.h"
+#include "generator/EstadoLote.h"
 #include "generator/FilaNovedad.h"
 #include "generator/FormatoSalida.h"
 #include "generator/HistorialLote.h"
@@ -132,7 +132,7 @@ VerificadorLote::PrimeraDiferencia VerificadorLote::Compara(const QByteArray& es
 
 ResultadoVerificacion VerificadorLote::Verifica(qint64 codigo) {
     ResultadoVerificacion r;
-    EstadoVentana& v = lote_.ventana();
+    EstadoLote& v = lote_.estado();
     // The kilogram unit decides the scale records' sale mode.
     try {
         lote_.RefrescaParametros();
@@ -140,8 +140,8 @@ ResultadoVerificacion VerificadorLote::Verifica(qint64 codigo) {
         LoteNovedades::ReportaError(f.error(), QStringLiteral("Verificar"));
         return r;
     }
-    v.campo(QStringLiteral("Codigo")) = QString::number(codigo);
-    switch (lote_.CargaLote().estado) {
+    const ResultadoCarga carga = lote_.CargaLote(codigo);
+    switch (carga.estado) {
     case ResultadoCarga::Estado::Cargado:
         break;
     case ResultadoCarga::Estado::SinNovedades:
@@ -177,8 +177,8 @@ ResultadoVerificacion VerificadorLote::Verifica(qint64 codigo) {
     }
     // The folder of the batch's stored path: where a record without a copy
     // path published.
-    const QString carpetaLote = comoRuta(ArchivosCambio::Carpeta(v.textoRuta));
-    const QString lista = v.campo(QStringLiteral("IdLista")).trimmed();
+    const QString carpetaLote = comoRuta(ArchivosCambio::Carpeta(carga.ruta));
+    const QString lista = v.cabecera ? v.cabecera->codigoLista() : QString();
     bool iguales = true;
     const auto difiere = [&](const QString& linea) {
         r.lineas << linea;

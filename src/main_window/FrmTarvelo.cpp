@@ -1,7 +1,8 @@
 #include "main_window/FrmTarvelo.h"
 
 #include "generator/ArchivosCambio.h"
-#include "generator/EstadoVentana.h"
+#include "formulario_lote/EstadoVentana.h"
+#include "formulario_lote/FormularioLote.h"
 #include "generator/FilaNovedad.h"
 #include "generator/LoteNovedades.h"
 #include "main_window/CamposVentana.h"
@@ -70,16 +71,17 @@ QLabel* etiqueta(const QString& nombre, const QString& texto, QWidget* padre) {
 
 } // namespace
 
-FrmTarvelo::FrmTarvelo(LoteNovedades& lote, ConsultasVentana* consultas, QWidget* padre)
-    : QMainWindow(padre), lote_(lote), consultas_(consultas), campos_(new CamposVentana(this)),
-      modelo_(new ModeloGrilla(lote.ventana().grilla, this)) {
+FrmTarvelo::FrmTarvelo(FormularioLote& formulario, ConsultasVentana* consultas, QWidget* padre)
+    : QMainWindow(padre), formulario_(formulario), lote_(formulario.lote()),
+      consultas_(consultas), campos_(new CamposVentana(this)),
+      modelo_(new ModeloGrilla(formulario.ventana().grilla, this)) {
     setObjectName(QStringLiteral("FrmTarvelo"));
     setWindowTitle(kTitulo);
     armaControles();
     armaDisposicion();
     conecta();
     campos_->fijaColorFoco(ModGlobal::gColorFondo);
-    lote_.ventana().alCambiar = [this](unsigned areas) { muestraEstado(areas); };
+    formulario_.ventana().alCambiar = [this](unsigned areas) { muestraEstado(areas); };
     // Before "&Generar" asks, the grid already shows which prices alert.
     lote_.fijaAlertasAlCargar(true);
     muestraEstado(EstadoVentana::Todo);
@@ -87,7 +89,7 @@ FrmTarvelo::FrmTarvelo(LoteNovedades& lote, ConsultasVentana* consultas, QWidget
 }
 
 FrmTarvelo::~FrmTarvelo() {
-    lote_.ventana().alCambiar = nullptr;
+    formulario_.ventana().alCambiar = nullptr;
 }
 
 void FrmTarvelo::armaControles() {
@@ -302,7 +304,7 @@ void FrmTarvelo::armaDisposicion() {
 }
 
 void FrmTarvelo::conecta() {
-    EstadoVentana& v = lote_.ventana();
+    EstadoVentana& v = formulario_.ventana();
     for (int i = 0; i < txtfields_.size(); ++i) {
         connect(txtfields_[i], &QLineEdit::textChanged, this, [&v, i](const QString& t) {
             v.campos[i] = t;
@@ -320,8 +322,8 @@ void FrmTarvelo::conecta() {
     campos_->alAceptar = [this](int indice) { return aceptaCampo(indice); };
     campos_->alSalir = [this](int indice) { return aceptaAlSalir(indice); };
     campos_->alEnfocar = [this](int indice) {
-        lote_.ventana().fijaConsultaPorFoco(!campos_->Consulta(indice).isEmpty());
-        lote_.ventana().avisa();
+        formulario_.ventana().fijaConsultaPorFoco(!campos_->Consulta(indice).isEmpty());
+        formulario_.ventana().avisa();
     };
     connect(cmdExaminar_, &QPushButton::clicked, this, &FrmTarvelo::cmdExaminar_Click);
     connect(CmdBuscar_, &QPushButton::clicked, this, &FrmTarvelo::CmdBuscar_Click);
@@ -342,7 +344,7 @@ void FrmTarvelo::conecta() {
 }
 
 void FrmTarvelo::muestraEstado(unsigned areas) {
-    const EstadoVentana& v = lote_.ventana();
+    const EstadoVentana& v = formulario_.ventana();
     if (areas & EstadoVentana::Campos) {
         for (int i = 0; i < txtfields_.size(); ++i) {
             if (txtfields_[i]->text() != v.campos.value(i)) {
@@ -394,7 +396,7 @@ void FrmTarvelo::muestraEstado(unsigned areas) {
 }
 
 void FrmTarvelo::ajustaColumnas() {
-    const GrillaLote& g = lote_.ventana().grilla;
+    const GrillaLote& g = formulario_.ventana().grilla;
     const QFontMetrics fm(MSFlexGrid1_->font());
     const QFontMetrics fh(MSFlexGrid1_->horizontalHeader()->font());
     for (int c = 0; c < g.Cols(); ++c) {
@@ -427,7 +429,7 @@ void FrmTarvelo::muestraFilaActual() {
 
 void FrmTarvelo::muestraMotivo() {
     const QModelIndex actual = MSFlexGrid1_->currentIndex();
-    const GrillaLote& g = lote_.ventana().grilla;
+    const GrillaLote& g = formulario_.ventana().grilla;
     const QString motivos = actual.isValid() ? g.Motivos(actual.row() + 1) : QString();
     lblMotivo_->setText(motivos.isEmpty() ? QString()
                                           : QStringLiteral("Fila %1: %2")
@@ -461,8 +463,8 @@ public:
             return;
         }
         foco_ = QApplication::focusWidget();
-        v_.lote_.ventana().fijaOcupado(true);
-        v_.lote_.ventana().avisa();
+        v_.formulario_.ventana().fijaOcupado(true);
+        v_.formulario_.ventana().avisa();
         // Esc belongs to the banner while the command runs.
         qApp->installEventFilter(&v_);
     }
@@ -471,8 +473,8 @@ public:
             return;
         }
         qApp->removeEventFilter(&v_);
-        v_.lote_.ventana().fijaOcupado(false);
-        v_.lote_.ventana().avisa();
+        v_.formulario_.ventana().fijaOcupado(false);
+        v_.formulario_.ventana().avisa();
         // Where the command asked for the focus, or where it was before.
         QWidget* pedido = v_.focoPedido_;
         v_.focoPedido_ = nullptr;
@@ -541,7 +543,7 @@ void FrmTarvelo::Carga() {
 }
 
 void FrmTarvelo::InicializaFormulario() {
-    lote_.InicializaFormulario();
+    formulario_.InicializaFormulario();
     modelo_->sincroniza();
     // A new batch starts at its first row and first column.
     MSFlexGrid1_->scrollToTop();
@@ -560,7 +562,7 @@ void FrmTarvelo::CampoValida(QLineEdit* campo) {
     if (indice < 0) {
         return;
     }
-    lote_.ventana().campos[indice] = campo->text();
+    formulario_.ventana().campos[indice] = campo->text();
     if (!aceptaCambioDeCabecera(indice)) {
         validacionFallida_ = true;
         enfoca(campo, false);
@@ -568,7 +570,7 @@ void FrmTarvelo::CampoValida(QLineEdit* campo) {
     }
     // A code reloads a stored batch, with its banner: one command at a time.
     const Ocupacion ocupacion(*this);
-    ValidaCampo valida(lote_);
+    ValidaCampo valida(formulario_);
     const ValidaCampo::Resultado r = valida.Valida(indice);
     modelo_->sincroniza();
     recuperaTeclado();
@@ -589,11 +591,12 @@ void FrmTarvelo::CampoValida(QLineEdit* campo) {
 }
 
 bool FrmTarvelo::aceptaCambioDeCabecera(int indice) {
-    EstadoVentana& v = lote_.ventana();
+    EstadoVentana& v = formulario_.ventana();
     const QString nombre = EstadoVentana::kCamposDeDatos.value(indice);
     // The code field is only open while nothing is loaded.
     if (!v.cabecera || nombre.compare(QLatin1String("Codigo"), Qt::CaseInsensitive) == 0 ||
-        !CabeceraLote::EsDeCabecera(nombre) || v.cabecera->Coincide(nombre, v.campos[indice]) ||
+        !FormularioLote::EsDeCabecera(nombre) ||
+        FormularioLote::Coincide(*v.cabecera, nombre, v.campos[indice]) ||
         lote_.FilasSinGenerar() == 0) {
         return true;
     }
@@ -603,7 +606,7 @@ bool FrmTarvelo::aceptaCambioDeCabecera(int indice) {
         modelo_->sincroniza();
         return true;
     }
-    lote_.MuestraCabecera(*v.cabecera);
+    formulario_.MuestraCabecera(*v.cabecera);
     return false;
 }
 
@@ -616,7 +619,7 @@ void FrmTarvelo::ConsultaCampo() {
     if (tipo.isEmpty() || !destino || !destino->isVisible() || !destino->isEnabled()) {
         return;
     }
-    EstadoVentana& v = lote_.ventana();
+    EstadoVentana& v = formulario_.ventana();
     QString valor;
     if (tipo == QLatin1String("FECHA")) {
         valor = QlUtil::EligeFecha();
@@ -663,7 +666,7 @@ void FrmTarvelo::UtilLin1_Click(const QString& boton) {
         return;
     }
     // Esc closes the innermost thing open: the range frame before the batch.
-    if (b == QLatin1String("CANCELAR") && lote_.ventana().rangoVisible) {
+    if (b == QLatin1String("CANCELAR") && formulario_.ventana().rangoVisible) {
         cierraRangoManual();
         return;
     }
@@ -677,7 +680,7 @@ void FrmTarvelo::UtilLin1_Click(const QString& boton) {
         } else if (b == QLatin1String("CONSULTAR")) {
             ConsultaCampo();
         } else if (b == QLatin1String("REPORTE")) {
-            lote_.ImprimeTestigo(false);
+            formulario_.ImprimeTestigo(false);
         } else if (b == QLatin1String("CERRAR")) {
             close();
         }
@@ -718,7 +721,7 @@ void FrmTarvelo::closeEvent(QCloseEvent* e) {
 
 void FrmTarvelo::cmdExaminar_Click() {
     corre(QStringLiteral("cmdExaminar_Click"), [&] {
-        EstadoVentana& v = lote_.ventana();
+        EstadoVentana& v = formulario_.ventana();
         const QString actual =
             v.hayRuta() ? QFileInfo(ArchivosCambio::RutaLocal(v.textoRuta)).path() : QString();
         const QString elegida =
@@ -739,7 +742,7 @@ void FrmTarvelo::CmdBuscar_Click() {
     corre(QStringLiteral("CmdBuscar_Click"), [&] {
         const QString sql = lote_.repositorio().ConsultaListasConNovedades(Reloj::hoy());
         const int indice = campos_->IndiceCampo(QStringLiteral("IdLista"));
-        EstadoVentana& v = lote_.ventana();
+        EstadoVentana& v = formulario_.ventana();
         const QString valor = consultas_->Consulta(
             {QStringLiteral("NOVEDADES"), sql, QStringLiteral("IDLISTA"), v.campos.value(indice)});
         if (valor.trimmed().isEmpty()) {
@@ -759,7 +762,7 @@ void FrmTarvelo::cmdCargar_Click() {
     if (ocupado() || !lote_.ConfirmaDescartar()) {
         return;
     }
-    correSolo(QStringLiteral("cmdCargar_Click"), [&] { enfocaRechazado(lote_.Carga()); });
+    correSolo(QStringLiteral("cmdCargar_Click"), [&] { enfocaRechazado(formulario_.Carga()); });
 }
 
 void FrmTarvelo::enfocaRechazado(const ResultadoCarga& r) {
@@ -776,11 +779,11 @@ bool FrmTarvelo::confirmaCabeceraCambiada() {
     // A header field edited after a load and left without Enter is
     // accepted now, as Enter would: a range never goes under a header the
     // fields do not show.
-    const EstadoVentana& v = lote_.ventana();
+    const EstadoVentana& v = formulario_.ventana();
     for (const char* nombre : {"Fecha", "IdLista"}) {
         const int indice = campos_->IndiceCampo(QLatin1String(nombre));
         if (v.cabecera && lote_.FilasSinGenerar() > 0 &&
-            !v.cabecera->Coincide(QLatin1String(nombre), v.campos.value(indice))) {
+            !FormularioLote::Coincide(*v.cabecera, QLatin1String(nombre), v.campos.value(indice))) {
             CampoValida(txtfields_[indice]);
             if (validacionFallida_) {
                 return false;
@@ -794,14 +797,14 @@ bool FrmTarvelo::aceptaAlSalir(int indice) {
     // Tab and Shift+Tab accept a header field as Enter does when it holds a
     // new value; an empty one is left as it is (the load says what it lacks).
     const QString nombre = EstadoVentana::kCamposDeDatos.value(indice);
-    const EstadoVentana& v = lote_.ventana();
+    const EstadoVentana& v = formulario_.ventana();
     const QString texto = v.campos.value(indice).trimmed();
     if (texto.isEmpty()) {
         return true;
     }
     if (nombre == QLatin1String("IdLista")) {
-        if (v.lista() && v.lista()->codigo.compare(texto, Qt::CaseInsensitive) == 0 &&
-            (!v.cabecera || v.cabecera->Coincide(nombre, texto))) {
+        if (v.lista() && v.lista()->EsCodigo(texto) &&
+            (!v.cabecera || FormularioLote::Coincide(*v.cabecera, nombre, texto))) {
             return true;
         }
     } else if (nombre != QLatin1String("Fecha")) {
@@ -813,7 +816,7 @@ bool FrmTarvelo::aceptaAlSalir(int indice) {
 
 void FrmTarvelo::cmdManual_Click() {
     corre(QStringLiteral("cmdManual_Click"), [&] {
-        lote_.AbreRangoManual();
+        formulario_.AbreRangoManual();
         enfoca(txtfields_[3], false);
     });
 }
@@ -823,7 +826,7 @@ void FrmTarvelo::cmdMAceptar_Click() {
         return;
     }
     correSolo(QStringLiteral("cmdMAceptar_Click"), [&] {
-        const ResultadoCarga r = lote_.AceptaRangoManual();
+        const ResultadoCarga r = formulario_.AceptaRangoManual();
         if (r.estado == ResultadoCarga::Estado::Rechazado && !r.campo.isEmpty()) {
             enfocaRechazado(r);
             return;
@@ -839,10 +842,10 @@ void FrmTarvelo::cmdMCancelar_Click() {
 
 void FrmTarvelo::cierraRangoManual() {
     corre(QStringLiteral("cmdMCancelar_Click"), [&] {
-        lote_.CierraRangoManual();
+        formulario_.CierraRangoManual();
         // Its fields are gone: CONSULTAR has nothing to look up.
-        lote_.ventana().fijaConsultaPorFoco(false);
-        lote_.ventana().avisa();
+        formulario_.ventana().fijaConsultaPorFoco(false);
+        formulario_.ventana().avisa();
     });
     if (cmdManual_->isEnabled()) {
         cmdManual_->setFocus(Qt::OtherFocusReason);
@@ -851,7 +854,7 @@ void FrmTarvelo::cierraRangoManual() {
 
 void FrmTarvelo::cmdExportar_Click() {
     correSolo(QStringLiteral("cmdExportar_Click"), [&] {
-        const ResultadoGeneracion r = lote_.Genera();
+        const ResultadoGeneracion r = formulario_.Genera();
         if (r.estado == ResultadoGeneracion::Estado::Generado ||
             r.estado == ResultadoGeneracion::Estado::Regenerado) {
             enfoca(txtfields_[0], false);
@@ -860,5 +863,5 @@ void FrmTarvelo::cmdExportar_Click() {
 }
 
 void FrmTarvelo::CmdEtiquetas_Click() {
-    correSolo(QStringLiteral("CmdEtiquetas_Click"), [&] { lote_.ImprimeTestigo(true); });
+    correSolo(QStringLiteral("CmdEtiquetas_Click"), [&] { formulario_.ImprimeTestigo(true); });
 }

@@ -7,6 +7,7 @@
 
 class CamposVentana;
 class ConsultasVentana;
+class FormularioLote;
 class LoteNovedades;
 class ModeloGrilla;
 class QCheckBox;
@@ -33,7 +34,7 @@ public:
     static const QString kTitulo;
 
     // `consultas` may be null: the lookups of the engine are then not offered.
-    FrmTarvelo(LoteNovedades& lote, ConsultasVentana* consultas, QWidget* padre = nullptr);
+    FrmTarvelo(FormularioLote& formulario, ConsultasVentana* consultas, QWidget* padre = nullptr);
     ~FrmTarvelo() override;
 
     // Window load, after start-up: the initial state with the next code.
@@ -104,6 +105,7 @@ private:
     void cmdExportar_Click();
     void CmdEtiquetas_Click();
 
+    FormularioLote& formulario_;
     LoteNovedades& lote_;
     ConsultasVentana* consultas_;
     CamposVentana* campos_;

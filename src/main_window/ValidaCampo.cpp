@@ -1,7 +1,8 @@
 #include "main_window/ValidaCampo.h"
 
 #include "generator/CargadorLote.h"
-#include "generator/EstadoVentana.h"
+#include "formulario_lote/EstadoVentana.h"
+#include "formulario_lote/FormularioLote.h"
 #include "generator/LoteNovedades.h"
 #include "generator/RepositorioLote.h"
 #include "utility_library/ErrorKX.h"
@@ -22,7 +23,7 @@ ValidaCampo::Resultado ValidaCampo::rechaza(const QString& mensaje) {
 
 ValidaCampo::Resultado ValidaCampo::Valida(int indice) {
     mensaje_.clear();
-    EstadoVentana& v = lote_.ventana();
+    EstadoVentana& v = formulario_.ventana();
     const QString nombre = EstadoVentana::kCamposDeDatos.value(indice);
     const QString texto = v.campos.value(indice).trimmed();
     try {
@@ -52,28 +53,28 @@ ValidaCampo::Resultado ValidaCampo::Codigo(const QString& texto) {
         return rechaza(kFaltaCodigo);
     }
     // Read as the reload and the generation read it, or not at all.
-    if (!lote_.LeeCodigo(texto)) {
+    if (!formulario_.lote().LeeCodigo(texto)) {
         return rechaza(CargadorLote::kCodigoInvalido);
     }
     // Entering a code discards whatever was half prepared.
-    lote_.InicializaFormulario();
-    EstadoVentana& v = lote_.ventana();
+    formulario_.InicializaFormulario();
+    EstadoVentana& v = formulario_.ventana();
     v.campo(QStringLiteral("Codigo")) = texto;
     v.avisa();
-    if (lote_.RevisaCodigo(texto).estado == LoteNovedades::EstadoCodigo::Existente) {
-        lote_.CargaLote();
+    if (formulario_.lote().RevisaCodigo(texto).estado == LoteNovedades::EstadoCodigo::Existente) {
+        formulario_.CargaLote();
         return Resultado::LoteRecargado;
     }
-    lote_.HabilitaEdicion(true);
+    formulario_.HabilitaEdicion(true);
     return Resultado::CodigoNuevo;
 }
 
 ValidaCampo::Resultado ValidaCampo::Fecha() {
-    return lote_.AceptaFecha() ? Resultado::Aceptado : rechaza(kFechaInvalida);
+    return formulario_.AceptaFecha() ? Resultado::Aceptado : rechaza(kFechaInvalida);
 }
 
 ValidaCampo::Resultado ValidaCampo::Lista(const QString& texto) {
-    const LoteNovedades::EleccionLista e = lote_.EligeLista(texto);
+    const LoteNovedades::EleccionLista e = formulario_.EligeLista(texto);
     return e == LoteNovedades::EleccionLista::Elegida ? Resultado::Aceptado
                                                       : rechaza(LoteNovedades::MotivoLista(e));
 }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class LoteNovedades;
+class FormularioLote;
 
 // The checks of the window's header fields when the operator accepts one:
 // what is valid, what the batch logic does then, and the message of a refusal.
@@ -21,7 +21,7 @@ public:
     static const QString& kFaltaLista;
     static const QString& kListaInexistente;
 
-    explicit ValidaCampo(LoteNovedades& lote) : lote_(lote) {}
+    explicit ValidaCampo(FormularioLote& formulario) : formulario_(formulario) {}
 
     // Validates the field of that index with its current text (the state's).
     Resultado Valida(int indice);
@@ -33,6 +33,6 @@ private:
     Resultado Lista(const QString& texto);
     Resultado rechaza(const QString& mensaje);
 
-    LoteNovedades& lote_;
+    FormularioLote& formulario_;
     QString mensaje_;
 };

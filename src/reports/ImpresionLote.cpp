@@ -22,13 +22,13 @@ QString ReporteLote(bool etiquetas) {
     return etiquetas ? QStringLiteral("MA_PRE3") : QStringLiteral("RP_Tarvelo");
 }
 
-PedidoReporte PedidoLote(const QString& reporte, qint64 codigo) {
+PedidoReporte PedidoDeReporte(const QString& reporte, qint64 codigo) {
     return {reporte, codigo, ModGlobal::Cfg(QStringLiteral("NOMBRE")).trimmed()};
 }
 
 int ImprimeLotePdf(qint64 codigo, bool etiquetas, const QString& archivo) {
     ImpresoraPdf pdf(archivo);
     ImpresoraInstalada instalada(pdf);
-    QlReport::Imprime(PedidoLote(ReporteLote(etiquetas), codigo));
+    QlReport::Imprime(PedidoDeReporte(ReporteLote(etiquetas), codigo));
     return pdf.paginas();
 }

@@ -6,7 +6,7 @@
 
 // Report `reporte` of batch `codigo` with the company name of configuration
 // key "NOMBRE" (blank when the key is missing), as every front end prints it.
-PedidoReporte PedidoLote(const QString& reporte, qint64 codigo);
+PedidoReporte PedidoDeReporte(const QString& reporte, qint64 codigo);
 // The report definition of the witness ("RP_Tarvelo") or of the labels ("MA_PRE3").
 QString ReporteLote(bool etiquetas);
 

@@ -4,5 +4,5 @@
 
 void MuestraVistaPrevia(const QString& reporte, qint64 codigo, QWidget* padre) {
     ImpresoraVistaPrevia impresora(padre);
-    impresora.Imprime(QlReport::Ruta(), PedidoLote(reporte, codigo));
+    impresora.Imprime(QlReport::Ruta(), PedidoDeReporte(reporte, codigo));
 }

@@ -67,10 +67,10 @@ protected:
             f.precioVenta = f.precio = "000100000";
             esquema->filaLote(f);
         }
-        lote->InicializaFormulario();
+        nuevoPedido();
         eligeLista("1", "LISTA UNO");
-        ASSERT_EQ(lote->CargaNovedades().estado, ResultadoCarga::Estado::Cargado);
-        ventana.fijaRuta(rutaCambios());
+        ASSERT_EQ(lote->CargaNovedades(pedido).estado, ResultadoCarga::Estado::Cargado);
+        pedido.ruta = rutaCambios();
     }
 
     int cuenta(const QString& sql) { return esquema->cuenta(sql); }
@@ -82,7 +82,7 @@ protected:
     void generaAceptando() {
         op.limpia();
         op.responde(Operador::Si).responde(Operador::No);
-        ASSERT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Generado);
+        ASSERT_EQ(genera().estado, ResultadoGeneracion::Estado::Generado);
     }
 };
 
@@ -90,7 +90,7 @@ protected:
 
 TEST_P(AlertasEHistorialTest, LasAlertasDetienenHastaQueElOperadorAcepta) {
     op.responde(Operador::No);
-    const ResultadoGeneracion r = lote->Genera();
+    const ResultadoGeneracion r = genera();
     EXPECT_EQ(r.estado, ResultadoGeneracion::Estado::ConAlertas);
     ASSERT_EQ(r.alertas.size(), 3) << r.alertas.join("\n").toStdString();
     EXPECT_TRUE(r.alertas[0].contains("000000101") && r.alertas[0].contains("variación +50,0%"));
@@ -105,12 +105,12 @@ TEST_P(AlertasEHistorialTest, LasAlertasDetienenHastaQueElOperadorAcepta) {
     EXPECT_TRUE(op.preguntas()[0].estilo & Operador::SegundoPorDefecto);
     // The alerted rows are flagged with their reasons; the others are not.
     int marcadas = 0;
-    for (int f = 1; f < ventana.grilla.Rows(); ++f) {
+    for (int f = 1; f < estadoLote.grilla.Rows(); ++f) {
         const QString cod = celda(f, FilaNovedad::CodInterno);
         const bool alerta = cod == "000000101" || cod == "000000103" || cod == "000000105";
-        EXPECT_EQ(ventana.grilla.Marcada(f), alerta) << cod.toStdString();
+        EXPECT_EQ(estadoLote.grilla.Marcada(f), alerta) << cod.toStdString();
         if (alerta) {
-            EXPECT_TRUE(ventana.grilla.Motivos(f).startsWith("Alerta: "));
+            EXPECT_TRUE(estadoLote.grilla.Motivos(f).startsWith("Alerta: "));
             ++marcadas;
         }
     }
@@ -119,7 +119,7 @@ TEST_P(AlertasEHistorialTest, LasAlertasDetienenHastaQueElOperadorAcepta) {
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = 2"), 0);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE ESTADO = '1-M'"), 0);
     EXPECT_FALSE(QFile::exists(rutaCambios()));
-    EXPECT_EQ(ventana.FilasCargadas(), 6);
+    EXPECT_EQ(estadoLote.FilasCargadas(), 6);
 
     // Accepted: the batch goes out and its alerts are kept for the witness.
     generaAceptando();
@@ -136,7 +136,7 @@ TEST_P(AlertasEHistorialTest, LosUmbralesSeLeenDeLaConfiguracion) {
     esquema->configuracion("TARVELO_VARIACION_MAXIMA", "60");
     esquema->configuracion("TARVELO_MARGEN_MINIMO", "10");
     op.responde(Operador::No);
-    const ResultadoGeneracion r = lote->Genera();
+    const ResultadoGeneracion r = genera();
     ASSERT_EQ(r.estado, ResultadoGeneracion::Estado::ConAlertas);
     QStringList codigos;
     for (const QString& a : r.alertas) {
@@ -179,7 +179,7 @@ TEST_P(AlertasEHistorialTest, CadaLotePublicadoQuedaGuardadoYSePuedeProbar) {
     const qsizetype segundo = cambiado.indexOf("\r\n") + 2;
     cambiado[segundo] = 'X';
     escribe(copia("CAMBIOS.TXT"), cambiado);
-    lote->InicializaFormulario();
+    nuevoPedido();
     v = verificador.Verifica(2);
     EXPECT_EQ(v.estado, ResultadoVerificacion::Estado::Difieren);
     EXPECT_TRUE(v.lineas.join("\n").contains("difiere: en el registro 2"))
@@ -190,7 +190,7 @@ TEST_P(AlertasEHistorialTest, CadaLotePublicadoQuedaGuardadoYSePuedeProbar) {
     escribe(copia("CAMBIOS.TXT"), cambios);
     esquema->ejecuta("UPDATE MV_TARVELO SET Precio = '000099000' WHERE Codigo = 2 AND CodInterno = "
                      "'000000106'");
-    lote->InicializaFormulario();
+    nuevoPedido();
     v = verificador.Verifica(2);
     EXPECT_EQ(v.estado, ResultadoVerificacion::Estado::Difieren);
     EXPECT_TRUE(v.lineas.join("\n").contains(
@@ -202,23 +202,23 @@ TEST_P(AlertasEHistorialTest, CadaLotePublicadoQuedaGuardadoYSePuedeProbar) {
     // A regeneration writes the same bytes, records them again and keeps
     // them again; nothing is asked about alerts.
     QFile::remove(copia("CAMBIOS.TXT"));
-    lote->InicializaFormulario();
-    ventana.campo("Codigo") = "2";
-    ASSERT_EQ(lote->CargaLote().estado, ResultadoCarga::Estado::Cargado);
+    nuevoPedido();
+    fijaCodigo("2");
+    ASSERT_EQ(recarga(*pedido.cabecera.codigo).estado, ResultadoCarga::Estado::Cargado);
     op.limpia();
     op.responde(Operador::Si).responde(Operador::No);
     Reloj::fijaAhora(QDateTime(kHoy, QTime(21, 0)));
-    ASSERT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Regenerado);
+    ASSERT_EQ(genera().estado, ResultadoGeneracion::Estado::Regenerado);
     EXPECT_EQ(op.preguntas().size(), 2);
     EXPECT_EQ(lee(rutaCambios()), cambios);
     EXPECT_EQ(lee(rutaBalanza()), balanza);
     EXPECT_EQ(lee(copia("CAMBIOS.TXT")), cambios);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO_ARCHIVOS WHERE Codigo = 2"), 4);
-    lote->InicializaFormulario();
+    nuevoPedido();
     v = verificador.Verifica(2);
     EXPECT_EQ(v.estado, ResultadoVerificacion::Estado::Iguales)
         << v.lineas.join("\n").toStdString();
-    lote->InicializaFormulario();
+    nuevoPedido();
     EXPECT_EQ(verificador.Verifica(77).estado, ResultadoVerificacion::Estado::NoExiste);
 }
 
@@ -228,7 +228,7 @@ TEST_P(AlertasEHistorialTest, UnEnlaceEnElHistorialNoSeSigue) {
     QTemporaryDir ajena;
     ASSERT_TRUE(QFile::link(ajena.path(), carpeta.path() + "/historial"));
     op.responde(Operador::Si).responde(Operador::Aceptar).responde(Operador::No);
-    ASSERT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Generado);
+    ASSERT_EQ(genera().estado, ResultadoGeneracion::Estado::Generado);
     EXPECT_TRUE(op.sinGuion().isEmpty());
     EXPECT_TRUE(op.preguntas()[1].texto.startsWith(GeneradorLote::kSinHistorial.arg("").trimmed()))
         << op.preguntas()[1].texto.toStdString();
@@ -236,7 +236,7 @@ TEST_P(AlertasEHistorialTest, UnEnlaceEnElHistorialNoSeSigue) {
     EXPECT_TRUE(QFile::exists(rutaCambios()));
     // Recorded all the same; verificar says the copy cannot be read.
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO_ARCHIVOS WHERE Codigo = 2"), 2);
-    lote->InicializaFormulario();
+    nuevoPedido();
     const ResultadoVerificacion v = VerificadorLote(*lote).Verifica(2);
     EXPECT_EQ(v.estado, ResultadoVerificacion::Estado::Difieren);
 }
@@ -269,7 +269,7 @@ TEST_P(AlertasEHistorialTest, UnLoteSinPublicarGuardaSusCopiasAlPublicarse) {
     EXPECT_EQ(lee(rutaCambios()), cambios);
     EXPECT_EQ(lee(copia("CAMBIOS.TXT")), cambios);
     EXPECT_EQ(lee(copia("BALANZA.TXT")), balanza);
-    lote->InicializaFormulario();
+    nuevoPedido();
     EXPECT_EQ(VerificadorLote(*lote).Verifica(2).estado, ResultadoVerificacion::Estado::Iguales);
 }
 

@@ -80,7 +80,7 @@ protected:
 TEST_P(CargaNovedadesTest, CasosDelCargadorDePendientes) {
     QStringList lineas;
     cartel.alMostrar([&](int) { lineas << cartel.lineas()[1]; });
-    const ResultadoCarga r = lote->CargaNovedades();
+    const ResultadoCarga r = lote->CargaNovedades(pedido);
     EXPECT_EQ(r.estado, ResultadoCarga::Estado::Cargado);
     // The row priced 0 is not sent, stays pending, and the operator is told.
     EXPECT_EQ(preguntas(), QStringList({CargadorNovedades::kFilasNoCargadas + "\r\nId " +
@@ -137,13 +137,16 @@ TEST_P(CargaNovedadesTest, CasosDelCargadorDePendientes) {
     EXPECT_FALSE(cartel.visible());
     EXPECT_EQ(lineas, QStringList({"1 de 10", "2 de 10", "3 de 10", "4 de 10", "5 de 10", "6 de 10",
                                    "8 de 10", "9 de 10"}));
-    EXPECT_EQ(ventana.campo("IdLista"), "1"); // not changed
+    // The rows carry the request's list, code and name together.
+    ASSERT_TRUE(estadoLote.cabecera && estadoLote.cabecera->lista);
+    EXPECT_EQ(estadoLote.cabecera->lista->codigo(), "1");
+    EXPECT_EQ(estadoLote.cabecera->lista->nombre(), "LISTA UNO");
 }
 
 TEST_P(CargaNovedadesTest, SinClaseSugeridaMandaElPrecioDeVentaPositivo) {
     esquema->ejecuta("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'ClasePrecioSugerido'");
     esquema->ejecuta("UPDATE V_MA_PRECIOS SET precio1 = 0 WHERE IdArticulo = '000107'");
-    lote->CargaNovedades();
+    lote->CargaNovedades(pedido);
     QMap<QString, QString> precio;
     for (const auto& f : filas()) {
         precio[f[FilaNovedad::CodInterno]] = f[FilaNovedad::PrecioVenta];
@@ -155,27 +158,27 @@ TEST_P(CargaNovedadesTest, SinClaseSugeridaMandaElPrecioDeVentaPositivo) {
 
 TEST_P(CargaNovedadesTest, SinFilasElMensajeYLaGrillaVacia) {
     eligeLista("C1", "COMPRAS");
-    ventana.grilla.FijaTexto(1, 1, "viejo");
-    const ResultadoCarga r = lote->CargaNovedades();
+    estadoLote.grilla.FijaTexto(1, 1, "viejo");
+    const ResultadoCarga r = lote->CargaNovedades(pedido);
     EXPECT_EQ(r.estado, ResultadoCarga::Estado::SinNovedades);
     ASSERT_EQ(op.preguntas().size(), 1);
     EXPECT_EQ(op.preguntas()[0].texto, "No se encontraron novedades!!!");
     EXPECT_EQ(op.preguntas()[0].titulo, "Aviso al Usuario");
     EXPECT_EQ(op.preguntas()[0].estilo, 64);
-    EXPECT_EQ(ventana.grilla.Rows(), 2);
-    EXPECT_TRUE(FilaNovedad::EnBlanco(ventana.grilla, 1));
+    EXPECT_EQ(estadoLote.grilla.Rows(), 2);
+    EXPECT_TRUE(FilaNovedad::EnBlanco(estadoLote.grilla, 1));
     EXPECT_EQ(cartel.aperturas(), 0);
 }
 
 TEST_P(CargaNovedadesTest, LaSegundaCargaDespuesDeGenerarDescartaLoYaTransmitido) {
-    lote->CargaNovedades();
-    ventana.fijaRuta(rutaCambios());
+    lote->CargaNovedades(pedido);
+    pedido.ruta = rutaCambios();
     op.responde(Operador::Si); // generate in spite of article 113's price below cost
     op.responde(Operador::No); // no witness
-    ASSERT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Generado);
+    ASSERT_EQ(genera().estado, ResultadoGeneracion::Estado::Generado);
 
     eligeLista("1", "LISTA UNO");
-    lote->CargaNovedades();
+    lote->CargaNovedades(pedido);
     // Marked rows are gone; running offers already sent at this price are
     // dropped; the offer that ends today still goes (its last change).
     QStringList codigos;
@@ -186,7 +189,7 @@ TEST_P(CargaNovedadesTest, LaSegundaCargaDespuesDeGenerarDescartaLoYaTransmitido
 
     // A new offer price sends the running offer again.
     esquema->ejecuta("UPDATE V_MA_PRECIOS SET precio2 = 70 WHERE IdArticulo = '000106'");
-    lote->CargaNovedades();
+    lote->CargaNovedades(pedido);
     codigos.clear();
     for (const auto& f : filas()) {
         codigos << f[FilaNovedad::CodInterno] + ":" + f[FilaNovedad::PrecioVenta];
@@ -195,13 +198,9 @@ TEST_P(CargaNovedadesTest, LaSegundaCargaDespuesDeGenerarDescartaLoYaTransmitido
 }
 
 TEST_P(CargaNovedadesTest, CargaManualDeTodoElRango) {
-    lote->AbreRangoManual();
-    EXPECT_TRUE(ventana.rangoVisible);
-    EXPECT_EQ(ventana.campo("Letra"), "M");
-    EXPECT_FALSE(ventana.rangoSinMarcar);
+    abreRango();
     cartel.alMostrar([&](int) { EXPECT_TRUE(cartel.botonCancelarVisible()); });
-    const ResultadoCarga r = lote->AceptaRangoManual();
-    EXPECT_FALSE(ventana.rangoVisible);
+    const ResultadoCarga r = lote->CargaManual(pedido);
     EXPECT_EQ(r.estado, ResultadoCarga::Estado::Cargado);
     // Every price row of the list, sent, suspended or priced 0 included; the
     // changed bar code twice; the first row in the blank row 1.
@@ -227,13 +226,13 @@ TEST_P(CargaNovedadesTest, CargaManualDeTodoElRango) {
 
 TEST_P(CargaNovedadesTest, CargaManualRangosLetrasYMarcas) {
     // Families compared as trimmed texts, not fitted.
-    lote->AbreRangoManual();
-    ventana.tipoRango = "Familia";
-    ventana.campo("ArtDesde") = " 01 ";
-    ventana.campo("ArtHasta") = " 01";
-    ventana.campo("Letra") = " ab ";
-    ventana.rangoSinMarcar = true;
-    lote->AceptaRangoManual();
+    abreRango();
+    pedido.rango.porFamilia = true;
+    pedido.rango.desde = " 01 ";
+    pedido.rango.hasta = " 01";
+    pedido.rango.letra = " ab ";
+    pedido.rango.marca = true;
+    lote->CargaManual(pedido);
     auto f = filas();
     ASSERT_EQ(f.size(), 2);
     EXPECT_EQ(f[0][FilaNovedad::TipoMov], "AB");
@@ -242,12 +241,12 @@ TEST_P(CargaNovedadesTest, CargaManualRangosLetrasYMarcas) {
 
     // Articles fitted to 25 characters; an overlapping range appends again;
     // an emptied letter gives "M".
-    lote->AbreRangoManual();
-    ventana.tipoRango = "Articulo";
-    ventana.campo("ArtDesde") = "000102";
-    ventana.campo("ArtHasta") = " 000103 ";
-    ventana.campo("Letra") = "";
-    lote->AceptaRangoManual();
+    abreRango();
+    pedido.rango.porFamilia = false;
+    pedido.rango.desde = "000102";
+    pedido.rango.hasta = " 000103 ";
+    pedido.rango.letra = "";
+    lote->CargaManual(pedido);
     f = filas();
     ASSERT_EQ(f.size(), 4);
     EXPECT_EQ(f[2][FilaNovedad::CodInterno], "000000102");
@@ -256,9 +255,9 @@ TEST_P(CargaNovedadesTest, CargaManualRangosLetrasYMarcas) {
     EXPECT_EQ(f[3][FilaNovedad::CodInterno], "000000103");
 
     // A bound with an apostrophe is a value like any other.
-    lote->AbreRangoManual();
-    ventana.campo("ArtDesde") = "D'X";
-    const ResultadoCarga r = lote->AceptaRangoManual();
+    abreRango();
+    pedido.rango.desde = "D'X";
+    const ResultadoCarga r = lote->CargaManual(pedido);
     EXPECT_EQ(r.estado, ResultadoCarga::Estado::SinNovedades);
     EXPECT_EQ(preguntas(), QStringList({"No se encontraron novedades!!!"}));
     EXPECT_EQ(filas().size(), 4);
@@ -267,7 +266,7 @@ TEST_P(CargaNovedadesTest, CargaManualRangosLetrasYMarcas) {
 TEST_P(CargaNovedadesTest, CargaManualTrasUnaCargaVaciaYCancelada) {
     eligeLista("C1", "COMPRAS");
     esquema->ejecuta("DELETE FROM V_MA_PRECIOS WHERE IDLISTA = 'C1'");
-    lote->CargaNovedades();
+    lote->CargaNovedades(pedido);
     eligeLista("1", "LISTA UNO");
     // Cancel pressed while the second row shows: the third call reports it.
     cartel.alMostrar([&](int n) {
@@ -275,11 +274,11 @@ TEST_P(CargaNovedadesTest, CargaManualTrasUnaCargaVaciaYCancelada) {
             cartel.pulsaCancelar();
         }
     });
-    lote->AbreRangoManual();
-    const ResultadoCarga r = lote->AceptaRangoManual();
+    abreRango();
+    const ResultadoCarga r = lote->CargaManual(pedido);
     EXPECT_EQ(r.estado, ResultadoCarga::Estado::Cancelado);
     EXPECT_EQ(r.filas, 3);
-    EXPECT_EQ(ventana.grilla.Rows(), 4); // header + three, the first in row 1
+    EXPECT_EQ(estadoLote.grilla.Rows(), 4); // header + three, the first in row 1
     EXPECT_EQ(celda(1, FilaNovedad::CodInterno), "000000101");
     EXPECT_FALSE(cartel.visible());
 }
@@ -290,7 +289,7 @@ TEST_P(CargaNovedadesTest, UnaFallaPorFilaPideSeguirOSalir) {
     // first and leaves at the second.
     esquema->configuracion("ClasePrecioOferta", "9");
     op.responde(Operador::Ignorar).responde(Operador::Abortar);
-    const ResultadoCarga r = lote->CargaNovedades();
+    const ResultadoCarga r = lote->CargaNovedades(pedido);
     EXPECT_EQ(r.estado, ResultadoCarga::Estado::Abandonado);
     ASSERT_EQ(op.preguntas().size(), 2);
     EXPECT_EQ(op.preguntas()[0].estilo,
@@ -301,39 +300,6 @@ TEST_P(CargaNovedadesTest, UnaFallaPorFilaPideSeguirOSalir) {
     }
     EXPECT_EQ(codigos, QStringList({"000000101", "000000102"}));
     EXPECT_FALSE(cartel.visible());
-}
-
-TEST_P(CargaNovedadesTest, EstadoInicialYEdicion) {
-    lote->InicializaFormulario();
-    EXPECT_EQ(ventana.campo("Codigo"), "1");
-    EXPECT_EQ(ventana.campo("Fecha"), "10/03/2026");
-    EXPECT_EQ(ventana.campo("IdLista"), "");
-    EXPECT_EQ(ventana.textoLista, "Lista de Precios: ");
-    EXPECT_EQ(ventana.textoRuta, "...");
-    EXPECT_TRUE(ventana.campoHabilitado("Codigo"));
-    EXPECT_FALSE(ventana.campoHabilitado("Fecha"));
-    EXPECT_FALSE(ventana.habilitado(ControlVentana::Cargar));
-    EXPECT_TRUE(ventana.habilitado(ControlVentana::Cerrar));
-    EXPECT_FALSE(ventana.habilitado(ControlVentana::Cancelar));
-    esquema->filaLote({.codigo = 57, .idLista = "1", .codInterno = "000000001"});
-    lote->InicializaFormulario();
-    EXPECT_EQ(ventana.campo("Codigo"), "58");
-    lote->HabilitaEdicion(true);
-    EXPECT_FALSE(ventana.campoHabilitado("Codigo"));
-    EXPECT_TRUE(ventana.campoHabilitado("ArtHasta"));
-    EXPECT_TRUE(
-        ventana.habilitado(ControlVentana::Cargar) && ventana.habilitado(ControlVentana::Manual) &&
-        ventana.habilitado(ControlVentana::Examinar) && ventana.habilitado(ControlVentana::Buscar));
-    EXPECT_FALSE(ventana.habilitado(ControlVentana::Generar));
-    EXPECT_TRUE(ventana.habilitado(ControlVentana::Cancelar));
-    EXPECT_FALSE(ventana.habilitado(ControlVentana::Cerrar));
-    // A chosen path enables generating and labels; "..." disables them.
-    ventana.fijaRuta("/x/CAMBIOS.TXT");
-    EXPECT_TRUE(ventana.habilitado(ControlVentana::Generar) &&
-                ventana.habilitado(ControlVentana::Etiquetas));
-    ventana.fijaRuta("...");
-    EXPECT_FALSE(ventana.habilitado(ControlVentana::Generar) ||
-                 ventana.habilitado(ControlVentana::Etiquetas));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, CargaNovedadesTest, valoresMotores(), nombreMotor);

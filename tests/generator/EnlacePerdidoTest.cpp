@@ -60,7 +60,7 @@ protected:
         eligeLista(o.idLista, o.nombreLista);
         fijaOperador(&vigilado);
         cargador =
-            std::make_unique<LoteNovedades>(ventana, *repositorio, corta, &ParametrosConfigurados);
+            std::make_unique<LoteNovedades>(estadoLote, *repositorio, corta, &ParametrosConfigurados);
         cargador->fijaImpresor(&impresor);
         corta.alDecimo = [this] { terminaSesion(); };
     }
@@ -99,7 +99,7 @@ protected:
 TEST_P(EnlacePerdidoTest, CargaIncompletaSeMarcaYReintentarRecargaTodo) {
     // Leaving after the failure: the rows read stay, marked incomplete.
     vigilado.responde(Operador::Abortar);
-    const ResultadoCarga r = cargador->CargaNovedades();
+    const ResultadoCarga r = cargador->CargaNovedades(pedido);
     ASSERT_EQ(vigilado.preguntas().size(), 1);
     EXPECT_EQ(vigilado.preguntas().first().estilo & 7, Operador::AbortarReintentarIgnorar);
     EXPECT_EQ(r.estado, ResultadoCarga::Estado::Abandonado);
@@ -107,18 +107,18 @@ TEST_P(EnlacePerdidoTest, CargaIncompletaSeMarcaYReintentarRecargaTodo) {
     EXPECT_GE(r.total, 5000);
     EXPECT_GE(r.leidas, 10);
     EXPECT_LT(r.leidas, r.total / 2);
-    ASSERT_TRUE(ventana.cargaIncompleta);
-    EXPECT_EQ(ventana.cargaIncompleta->texto(),
+    ASSERT_TRUE(estadoLote.cargaIncompleta);
+    EXPECT_EQ(estadoLote.cargaIncompleta->texto(),
               QStringLiteral("Carga incompleta: %1 de %2 filas").arg(r.leidas).arg(r.total));
     EXPECT_FALSE(corta.abierto);
 
     // Generar asks first; No writes nothing.
-    ventana.fijaRuta(rutaCambios());
+    pedido.ruta = rutaCambios();
     vigilado.responde(Operador::No);
-    const ResultadoGeneracion g = cargador->Genera();
+    const ResultadoGeneracion g = cargador->Genera(pedido);
     EXPECT_EQ(g.estado, ResultadoGeneracion::Estado::Declinado);
     ASSERT_EQ(vigilado.preguntas().size(), 2);
-    EXPECT_TRUE(vigilado.preguntas().last().texto.startsWith(ventana.cargaIncompleta->texto()))
+    EXPECT_TRUE(vigilado.preguntas().last().texto.startsWith(estadoLote.cargaIncompleta->texto()))
         << vigilado.preguntas().last().texto.toStdString();
     EXPECT_TRUE(vigilado.preguntas().last().estilo & Operador::SegundoPorDefecto);
     EXPECT_FALSE(QFile::exists(rutaCambios()));
@@ -127,21 +127,21 @@ TEST_P(EnlacePerdidoTest, CargaIncompletaSeMarcaYReintentarRecargaTodo) {
     vigilado.limpia();
     corta.mostrados = 0;
     vigilado.responde(Operador::Ignorar);
-    const ResultadoCarga ignorada = cargador->CargaNovedades();
+    const ResultadoCarga ignorada = cargador->CargaNovedades(pedido);
     EXPECT_EQ(vigilado.preguntas().size(), 1);
     EXPECT_TRUE(ignorada.incompleta);
-    EXPECT_TRUE(ventana.cargaIncompleta);
+    EXPECT_TRUE(estadoLote.cargaIncompleta);
 
     // "Reintentar" connects again and loads everything from the start.
     vigilado.limpia();
     corta.mostrados = 0;
     vigilado.responde(Operador::Reintentar);
-    const ResultadoCarga completa = cargador->CargaNovedades();
+    const ResultadoCarga completa = cargador->CargaNovedades(pedido);
     EXPECT_EQ(vigilado.preguntas().size(), 1);
     EXPECT_EQ(completa.estado, ResultadoCarga::Estado::Cargado);
     EXPECT_FALSE(completa.incompleta);
-    EXPECT_FALSE(ventana.cargaIncompleta);
-    EXPECT_GE(ventana.FilasCargadas(), r.total);
+    EXPECT_FALSE(estadoLote.cargaIncompleta);
+    EXPECT_GE(estadoLote.FilasCargadas(), r.total);
     EXPECT_TRUE(DB_Dll::instancia().gCnn->abierta());
     // Nothing was ever generated.
     EXPECT_EQ(EsquemaPrueba().cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 0);
@@ -151,13 +151,13 @@ TEST_P(EnlacePerdidoTest, CargaIncompletaSeMarcaYReintentarRecargaTodo) {
 // witness; the rows not read stay pending for the next batch.
 TEST_P(EnlacePerdidoTest, UnLoteDeCargaIncompletaQuedaAnotado) {
     vigilado.responde(Operador::Abortar);
-    const ResultadoCarga r = cargador->CargaNovedades();
+    const ResultadoCarga r = cargador->CargaNovedades(pedido);
     ASSERT_TRUE(r.incompleta);
     ASSERT_TRUE(DB_Dll::instancia().gCnn->abierta() || repositorio->Reconecta());
-    const int filas = ventana.FilasCargadas();
-    ventana.fijaRuta(rutaCambios());
+    const int filas = estadoLote.FilasCargadas();
+    pedido.ruta = rutaCambios();
     vigilado.responde(Operador::Si).responde(Operador::No); // generate; no witness now
-    const ResultadoGeneracion g = cargador->Genera();
+    const ResultadoGeneracion g = cargador->Genera(pedido);
     ASSERT_EQ(g.estado, ResultadoGeneracion::Estado::Generado)
         << vigilado.preguntas().last().texto.toStdString();
     EsquemaPrueba e;

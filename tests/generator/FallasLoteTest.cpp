@@ -109,34 +109,33 @@ private:
 } // namespace
 
 TEST_P(FallasLoteTest, DosGeneracionesDeLaMismaListaNoMandanDosVecesUnPrecio) {
-    ventana.campo("Codigo") = "77";
-    ASSERT_EQ(lote->CargaNovedades().filas, 4);
-    ventana.fijaRuta(rutaCambios());
+    fijaCodigo("77");
+    ASSERT_EQ(lote->CargaNovedades(pedido).filas, 4);
+    pedido.ruta = rutaCambios();
 
     // A price that turns pending after the first workstation loaded.
     agregaPrecio("000105");
     DB_Dll otraConexion;
     ASSERT_TRUE(base().abre(otraConexion));
-    EstadoVentana otra;
+    EstadoLote otra;
     RepositorioLoteSql otroRepositorio(otraConexion);
     LoteNovedades otroLote(otra, otroRepositorio, cartel, &ParametrosConfigurados);
-    otroLote.InicializaFormulario();
-    otra.campo("Codigo") = "78";
-    otra.campo("IdLista") = "1";
-    otra.fijaLista(ListaPrecios{"1", "LISTA UNO"});
-    otroLote.HabilitaEdicion(true);
-    ASSERT_EQ(otroLote.CargaNovedades().filas, 5);
+    otroLote.Reinicia();
+    PedidoLote otroPedido = pedido;
+    otroPedido.cabecera.codigo = 78;
+    otroPedido.cabecera.textoCodigo = "78";
+    ASSERT_EQ(otroLote.CargaNovedades(otroPedido).filas, 5);
     QTemporaryDir otraCarpeta;
-    otra.fijaRuta(otraCarpeta.path() + "/CAMBIOS.TXT");
+    otroPedido.ruta = otraCarpeta.path() + "/CAMBIOS.TXT";
 
     op.responde(Operador::No); // no witness
-    const ResultadoGeneracion a = lote->Genera();
+    const ResultadoGeneracion a = genera();
     ASSERT_EQ(a.estado, ResultadoGeneracion::Estado::Generado);
     EXPECT_EQ(a.filas, 4);
     EXPECT_EQ(a.enviadasPorOtro, 0);
     op.limpia();
     op.responde(Operador::Aceptar).responde(Operador::No); // rows left out; no witness
-    const ResultadoGeneracion b = otroLote.Genera();
+    const ResultadoGeneracion b = otroLote.Genera(otroPedido);
     ASSERT_EQ(b.estado, ResultadoGeneracion::Estado::Generado);
     EXPECT_EQ(b.codigo, "78");
     EXPECT_EQ(b.filas, 1);
@@ -258,10 +257,10 @@ TEST_P(FallasLoteTest, CaracteresDeControlSonBlancos) {
                      {descripcion});
     esquema->ejecuta("UPDATE V_TA_TIPOARTICULO SET DESCRIPCION = ? WHERE IdTipo = 'T1'",
                      {QString("LAC\nTEOS\r")});
-    ASSERT_EQ(lote->CargaNovedades().filas, 4);
-    ventana.fijaRuta(rutaCambios());
+    ASSERT_EQ(lote->CargaNovedades(pedido).filas, 4);
+    pedido.ruta = rutaCambios();
     op.responde(Operador::No); // no witness
-    ASSERT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Generado);
+    ASSERT_EQ(genera().estado, ResultadoGeneracion::Estado::Generado);
 
     lineasEnteras(lee(rutaCambios()), 126, 4);
     lineasEnteras(lee(rutaBalanza()), 81, 4);
@@ -281,14 +280,14 @@ TEST_P(FallasLoteTest, EnlacesYDiscoLleno) {
 #ifndef Q_OS_LINUX
     GTEST_SKIP() << "links and a small file system are Linux-only here";
 #else
-    ASSERT_EQ(lote->CargaNovedades().filas, 4);
+    ASSERT_EQ(lote->CargaNovedades(pedido).filas, 4);
     QTemporaryDir afuera;
     escribe(afuera.path() + "/importante.txt", "no tocar");
     ASSERT_TRUE(QFile::link(afuera.path() + "/importante.txt", rutaCambios()));
     ASSERT_TRUE(QFile::link(afuera.path() + "/nuevo.txt", rutaBalanza()));
-    ventana.fijaRuta(rutaCambios());
+    pedido.ruta = rutaCambios();
     op.responde(Operador::No); // no witness
-    ASSERT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Generado);
+    ASSERT_EQ(genera().estado, ResultadoGeneracion::Estado::Generado);
     EXPECT_EQ(lee(afuera.path() + "/importante.txt"), "no tocar");
     EXPECT_FALSE(QFile::exists(afuera.path() + "/nuevo.txt"));
     EXPECT_FALSE(QFileInfo(rutaCambios()).isSymLink());
@@ -318,15 +317,15 @@ TEST_P(FallasLoteTest, EnlacesYDiscoLleno) {
     esquema->ejecuta("UPDATE V_MA_PRECIOS SET ESTADO = '0-M'");
     esquema->ejecuta("DELETE FROM MV_TARVELO");
     eligeLista("1", "LISTA UNO");
-    ASSERT_EQ(lote->CargaNovedades().filas, 4);
-    ventana.fijaRuta(lleno + "/CAMBIOS.TXT");
+    ASSERT_EQ(lote->CargaNovedades(pedido).filas, 4);
+    pedido.ruta = lleno + "/CAMBIOS.TXT";
     op.limpia();
     // Asked once the transaction is rolled back: nobody waits on it meanwhile.
     int nivelAlPreguntar = -1;
     OperadorAlPreguntar mira(op, [&] { nivelAlPreguntar = db().gCnn->nivelTransaccion(); });
     fijaOperador(&mira);
     op.responde(Operador::Abortar);
-    EXPECT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Abandonado);
+    EXPECT_EQ(genera().estado, ResultadoGeneracion::Estado::Abandonado);
     fijaOperador(&op);
     EXPECT_EQ(nivelAlPreguntar, 0);
     ASSERT_EQ(op.preguntas().size(), 2);
@@ -334,7 +333,7 @@ TEST_P(FallasLoteTest, EnlacesYDiscoLleno) {
     EXPECT_TRUE(mensaje.contains("no queda espacio en el disco")) << mensaje.toStdString();
     EXPECT_TRUE(mensaje.contains(QDir::toNativeSeparators(lleno + "/CAMBIOS.TXT")))
         << mensaje.toStdString();
-    EXPECT_EQ(op.preguntas()[1].texto, GeneradorLote::kNoGenerado.arg(ventana.campo("Codigo")));
+    EXPECT_EQ(op.preguntas()[1].texto, GeneradorLote::kNoGenerado.arg(pedido.cabecera.textoCodigo));
     EXPECT_EQ(lee(lleno + "/CAMBIOS.TXT"), "anterior\r\n");
     EXPECT_EQ(lee(lleno + "/BALANZA.TXT"), "balanza anterior\r\n");
     EXPECT_EQ(QDir(lleno).entryList(QDir::Files).size(), 3);
@@ -346,7 +345,7 @@ TEST_P(FallasLoteTest, EnlacesYDiscoLleno) {
     ASSERT_TRUE(QFile::remove(lleno + "/relleno"));
     op.limpia();
     op.responde(Operador::No); // no witness
-    ASSERT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Generado);
+    ASSERT_EQ(genera().estado, ResultadoGeneracion::Estado::Generado);
     lineasEnteras(lee(lleno + "/CAMBIOS.TXT"), 126, 4);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 4);
 
@@ -360,14 +359,14 @@ TEST_P(FallasLoteTest, EnlacesYDiscoLleno) {
     Desmonta desmontaSoloLectura{soloLectura};
     esquema->ejecuta("UPDATE V_MA_PRECIOS SET ESTADO = '0-M'");
     eligeLista("1", "LISTA UNO");
-    ventana.campo("Codigo") = "90";
-    ASSERT_EQ(lote->CargaNovedades().filas, 4);
-    ventana.fijaRuta(soloLectura + "/CAMBIOS.TXT");
+    fijaCodigo("90");
+    ASSERT_EQ(lote->CargaNovedades(pedido).filas, 4);
+    pedido.ruta = soloLectura + "/CAMBIOS.TXT";
     op.limpia();
     nivelAlPreguntar = -1;
     fijaOperador(&mira);
     op.responde(Operador::Abortar);
-    EXPECT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Abandonado);
+    EXPECT_EQ(genera().estado, ResultadoGeneracion::Estado::Abandonado);
     fijaOperador(&op);
     EXPECT_EQ(nivelAlPreguntar, 0);
     ASSERT_GE(op.preguntas().size(), 1);
@@ -395,7 +394,7 @@ TEST_P(FallasLoteTest, ImporteIlegibleYFilaRepetidaQuedanFuera) {
     ddl("CREATE VIEW VT_MA_PRECIOS_ARTICULOS AS SELECT " + columnas + " UNION ALL SELECT " +
         columnas + " WHERE p.IdArticulo = '000103'");
 
-    const ResultadoCarga r = lote->CargaNovedades();
+    const ResultadoCarga r = lote->CargaNovedades(pedido);
     EXPECT_EQ(r.estado, ResultadoCarga::Estado::Cargado);
     QStringList codigos;
     for (const QStringList& f : filas()) {
@@ -410,10 +409,10 @@ TEST_P(FallasLoteTest, ImporteIlegibleYFilaRepetidaQuedanFuera) {
                      "\r\n" +
                      QString("Id %1, artículo 000103: repetida en el origen").arg(ids["000103"])}));
 
-    ventana.fijaRuta(rutaCambios());
+    pedido.ruta = rutaCambios();
     op.limpia();
     op.responde(Operador::No); // no witness
-    ASSERT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Generado);
+    ASSERT_EQ(genera().estado, ResultadoGeneracion::Estado::Generado);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 3);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE CodInterno = '000000103'"), 1);
     EXPECT_EQ(estado("000102"), "0-M");
@@ -479,7 +478,7 @@ TEST_P(FallasLoteTest, LasBusquedasIgnoranMayusculasYBlancosFinales) {
     }
     // And through the loader: a type written in lower case finds its name.
     esquema->ejecuta("UPDATE V_MA_ARTICULOS SET Tipo = 't1  ' WHERE IdArticulo = '000101'");
-    lote->CargaNovedades();
+    lote->CargaNovedades(pedido);
     EXPECT_EQ(celda(1, FilaNovedad::Marca).trimmed(), "LACTEOS");
 }
 
@@ -527,7 +526,7 @@ TEST_P(FallasLoteTest, FechasDeOfertaConHora) {
     oferta("000102", antes + " 00:00:00", hoy + " 00:00:00");    // ends today
     oferta("000103", manana + "T00:00:00", luego + "T00:00:00");
     oferta("000104", antes, luego); // running: not due in this batch
-    ASSERT_EQ(lote->CargaNovedades().estado, ResultadoCarga::Estado::Cargado);
+    ASSERT_EQ(lote->CargaNovedades(pedido).estado, ResultadoCarga::Estado::Cargado);
     const auto f = filas();
     ASSERT_EQ(f.size(), 3);
     EXPECT_EQ(f[0][FilaNovedad::CodInterno], "000000101");
@@ -542,26 +541,26 @@ TEST_P(FallasLoteTest, FechasDeOfertaConHora) {
 // "049" is batch 49, "01" is the existing batch 1, and 64-bit codes are kept
 // exactly.
 TEST_P(FallasLoteTest, CodigosComoNumeros) {
-    ventana.campo("Codigo") = "9007199254740993";
-    ASSERT_EQ(lote->CargaNovedades().filas, 4);
-    ventana.fijaRuta(rutaCambios());
+    fijaCodigo("9007199254740993");
+    ASSERT_EQ(lote->CargaNovedades(pedido).filas, 4);
+    pedido.ruta = rutaCambios();
     op.responde(Operador::No); // no witness
-    const ResultadoGeneracion r = lote->Genera();
+    const ResultadoGeneracion r = genera();
     ASSERT_EQ(r.estado, ResultadoGeneracion::Estado::Generado);
     EXPECT_EQ(r.codigo, "9007199254740993");
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = 9007199254740993"), 4);
-    EXPECT_EQ(ventana.campo("Codigo"), "9007199254740994");
+    EXPECT_EQ(pedido.cabecera.codigo, Q_INT64_C(9007199254740994));
 
     // Reloaded as "049": stamped, nothing inserted.
     esquema->filaLote({.codigo = 49, .idLista = "1", .codInterno = "000000101"});
     esquema->filaLote({.codigo = 49, .idLista = "1", .codInterno = "000000102"});
-    ventana.campo("Codigo") = "049";
-    ASSERT_EQ(lote->CargaLote().filas, 2);
-    ventana.fijaRuta(rutaCambios());
+    fijaCodigo("049");
+    ASSERT_EQ(recarga(*pedido.cabecera.codigo).filas, 2);
+    pedido.ruta = rutaCambios();
     op.limpia();
     // Regenerate; the fixture's short rows leave the fixed layout: go on; no witness.
     op.responde(Operador::Si).responde(Operador::Si).responde(Operador::No);
-    EXPECT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Regenerado);
+    EXPECT_EQ(genera().estado, ResultadoGeneracion::Estado::Regenerado);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = 49"), 2);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = 49 AND RETRANSMITIDO IS "
                      "NOT NULL"),
@@ -570,12 +569,12 @@ TEST_P(FallasLoteTest, CodigosComoNumeros) {
     // A fresh batch typed "0049": the code is taken, and said so as 49.
     esquema->ejecuta("UPDATE V_MA_PRECIOS SET ESTADO = '0-M'");
     eligeLista("1", "LISTA UNO");
-    ventana.campo("Codigo") = "0049";
-    ASSERT_EQ(lote->CargaNovedades().filas, 4);
-    ventana.fijaRuta(rutaCambios());
+    fijaCodigo("0049");
+    ASSERT_EQ(lote->CargaNovedades(pedido).filas, 4);
+    pedido.ruta = rutaCambios();
     op.limpia();
     op.responde(Operador::No);
-    EXPECT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Declinado);
+    EXPECT_EQ(genera().estado, ResultadoGeneracion::Estado::Declinado);
     ASSERT_FALSE(op.preguntas().isEmpty());
     EXPECT_TRUE(op.preguntas()[0].texto.startsWith("El código 49 fue utilizado"));
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = 49"), 2);
@@ -584,11 +583,11 @@ TEST_P(FallasLoteTest, CodigosComoNumeros) {
     for (const QString codigo :
          {"9223372036854775807", "9223372036854775808", "99999999999999999999", "-1", "4 9"}) {
         SCOPED_TRACE(codigo.toStdString());
-        ventana.campo("Codigo") = codigo;
+        fijaCodigo(codigo);
         // As if the rows had been loaded under that code.
-        ventana.cabecera = CabeceraLote::DeVentana(ventana);
+        estadoLote.cabecera = pedido.cabecera;
         op.limpia();
-        EXPECT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::CodigoInvalido);
+        EXPECT_EQ(genera().estado, ResultadoGeneracion::Estado::CodigoInvalido);
         EXPECT_EQ(preguntas(), QStringList({GeneradorLote::kCodigoInvalido}));
     }
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 6);
@@ -597,24 +596,24 @@ TEST_P(FallasLoteTest, CodigosComoNumeros) {
 // A list code longer than four characters would be cut and name another
 // list: the loader and the generation refuse it.
 TEST_P(FallasLoteTest, ListaDeMasDeCuatroCaracteres) {
-    ASSERT_EQ(lote->CargaNovedades().filas, 4);
-    ventana.fijaRuta(rutaCambios());
-    ventana.campo("IdLista") = "1   ; DROP TABLE X";
+    ASSERT_EQ(lote->CargaNovedades(pedido).filas, 4);
+    pedido.ruta = rutaCambios();
+    listaSinConfirmar("1   ); DROP TABLE X");
     op.limpia();
-    EXPECT_EQ(lote->CargaNovedades().estado, ResultadoCarga::Estado::Rechazado);
+    EXPECT_EQ(lote->CargaNovedades(pedido).estado, ResultadoCarga::Estado::Rechazado);
     // A header that came with such a list is refused by the generation too.
-    const CabeceraLote cargada = *ventana.cabecera;
-    ventana.cabecera = CabeceraLote::DeVentana(ventana);
-    EXPECT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::SinLista);
-    ventana.cabecera = cargada;
+    const CabeceraLote cargada = *estadoLote.cabecera;
+    estadoLote.cabecera = pedido.cabecera;
+    EXPECT_EQ(genera().estado, ResultadoGeneracion::Estado::SinLista);
+    estadoLote.cabecera = cargada;
     EXPECT_EQ(preguntas(), QStringList({GeneradorLote::kListaLarga, GeneradorLote::kListaLarga}));
     EXPECT_EQ(filas().size(), 4); // the grid as it was
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 0);
     EXPECT_FALSE(QFile::exists(rutaCambios()));
     // Blanks around a short code are no part of it.
-    ventana.campo("IdLista") = "  1   ";
+    listaSinConfirmar("  1   ");
     op.limpia();
-    EXPECT_EQ(lote->CargaNovedades().filas, 4);
+    EXPECT_EQ(lote->CargaNovedades(pedido).filas, 4);
 }
 
 // The list code reaches the source query as a value, whichever way the
@@ -627,12 +626,12 @@ TEST_P(FallasLoteTest, ListaConApostrofe) {
     p.idArticulo = "000101";
     p.precios = {100, 80, 0};
     esquema->precio(p);
-    ventana.campo("IdLista") = "O'1";
-    EXPECT_EQ(lote->CargaNovedades().filas, 1);
-    ventana.campo("IdLista") = "1'--";
-    EXPECT_EQ(lote->CargaNovedades().filas, 0);
-    ventana.campo("IdLista") = "1";
-    EXPECT_EQ(lote->CargaNovedades().filas, 4);
+    listaSinConfirmar("O'1");
+    EXPECT_EQ(lote->CargaNovedades(pedido).filas, 1);
+    listaSinConfirmar("1'--");
+    EXPECT_EQ(lote->CargaNovedades(pedido).filas, 0);
+    listaSinConfirmar("1");
+    EXPECT_EQ(lote->CargaNovedades(pedido).filas, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, FallasLoteTest, valoresMotores(), nombreMotor);

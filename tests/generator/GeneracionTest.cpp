@@ -77,8 +77,8 @@ protected:
         ASSERT_TRUE(QDir(carpeta.path()).mkdir("d'ir"));
         ruta = carpeta.path() + "/d'ir/CAMBIOS.TXT";
         eligeLista("1", "LISTA D'UNO");
-        lote->CargaNovedades();
-        ventana.fijaRuta(ruta);
+        lote->CargaNovedades(pedido);
+        pedido.ruta = ruta;
         // 000777, 001234, 009999 twice (C then M), 010000 (running offer).
         ASSERT_EQ(filas().size(), 5);
     }
@@ -118,7 +118,7 @@ protected:
 
 void GeneracionTest::loteNuevo() {
     op.responde(Operador::Si); // witness
-    const ResultadoGeneracion r = lote->Genera();
+    const ResultadoGeneracion r = genera();
     ASSERT_EQ(r.estado, ResultadoGeneracion::Estado::Generado);
     EXPECT_EQ(r.codigo, "1");
     EXPECT_EQ(r.filas, 5);
@@ -159,11 +159,11 @@ void GeneracionTest::loteNuevo() {
     lineasEnteras(lee(balanza()), 81, 4);
     EXPECT_TRUE(lee(balanza()).startsWith("050077700777001250501ACEITE"));
     EXPECT_TRUE(lee(balanza()).contains("050123401234001250500QUESO CREMOSO"));
-    // The window back to its initial state.
-    EXPECT_EQ(ventana.campo("Codigo"), "2");
-    EXPECT_EQ(ventana.textoRuta, "...");
-    EXPECT_FALSE(ventana.habilitado(ControlVentana::Generar));
-    EXPECT_EQ(ventana.grilla.Rows(), 2);
+    // Done with: nothing loaded any more, and the next batch takes code 2.
+    EXPECT_TRUE(r.terminado);
+    EXPECT_EQ(pedido.cabecera.codigo, 2);
+    EXPECT_EQ(estadoLote.grilla.Rows(), 2);
+    EXPECT_FALSE(estadoLote.cabecera);
 }
 
 TEST_P(GeneracionTest, LoteNuevo) {
@@ -174,38 +174,38 @@ TEST_P(GeneracionTest, LoteNuevo) {
 TEST_P(GeneracionTest, LoteNuevoConApostrofes) {
     // The load again, from a whole result set.
     eligeLista("1", "LISTA D'UNO");
-    lote->CargaNovedades();
-    ventana.fijaRuta(ruta);
+    lote->CargaNovedades(pedido);
+    pedido.ruta = ruta;
     ASSERT_EQ(filas().size(), 5);
     loteNuevo();
 }
 
 TEST_P(GeneracionTest, ListaA3NoMarcaNada) {
     eligeLista("a3", "LISTA A3");
-    lote->CargaNovedades();
+    lote->CargaNovedades(pedido);
     op.responde(Operador::No);
-    ASSERT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Generado);
+    ASSERT_EQ(genera().estado, ResultadoGeneracion::Estado::Generado);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 5);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE ESTADO = '1-M'"), 0);
     EXPECT_TRUE(impresor.pedidos.isEmpty());
-    EXPECT_EQ(ventana.campo("Codigo"), "2"); // reset even without the witness
+    EXPECT_EQ(pedido.cabecera.codigo, 2); // done with even without the witness
 }
 
 TEST_P(GeneracionTest, RegeneracionDeUnLoteRecargado) {
     op.responde(Operador::No);
-    ASSERT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Generado);
+    ASSERT_EQ(genera().estado, ResultadoGeneracion::Estado::Generado);
     const QByteArray cambios = lee(ruta);
     QFile::remove(ruta);
     QFile::remove(balanza());
 
-    ventana.campo("Codigo") = "1";
-    const ResultadoCarga c = lote->CargaLote();
+    fijaCodigo("1");
+    const ResultadoCarga c = recarga(*pedido.cabecera.codigo);
     ASSERT_EQ(c.estado, ResultadoCarga::Estado::Cargado);
-    EXPECT_TRUE(ventana.loteRecargado);
+    EXPECT_TRUE(estadoLote.loteRecargado);
     // Answered No: nothing happens.
     op.limpia();
     op.responde(Operador::No);
-    EXPECT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Declinado);
+    EXPECT_EQ(genera().estado, ResultadoGeneracion::Estado::Declinado);
     EXPECT_EQ(op.preguntas()[0].texto, "¿Está seguro de querer regenerar la novedad?");
     EXPECT_EQ(op.preguntas()[0].titulo, "ATENCIÓN");
     EXPECT_FALSE(QFile::exists(ruta));
@@ -213,7 +213,7 @@ TEST_P(GeneracionTest, RegeneracionDeUnLoteRecargado) {
     op.limpia();
     op.responde(Operador::Si).responde(Operador::No);
     Reloj::fijaAhora(QDateTime(kHoy, QTime(21, 15, 0)));
-    const ResultadoGeneracion r = lote->Genera();
+    const ResultadoGeneracion r = genera();
     ASSERT_EQ(r.estado, ResultadoGeneracion::Estado::Regenerado);
     EXPECT_EQ(r.filas, 5);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 5);
@@ -229,7 +229,7 @@ TEST_P(GeneracionTest, CodigoExistenteNoRecargadoDeclinadoNoHaceNada) {
     // Another workstation took code 1 meanwhile; the operator declines.
     esquema->filaLote({.codigo = 1, .idLista = "1", .codInterno = "000000555"});
     op.responde(Operador::No);
-    const ResultadoGeneracion r = lote->Genera();
+    const ResultadoGeneracion r = genera();
     EXPECT_EQ(r.estado, ResultadoGeneracion::Estado::Declinado);
     EXPECT_EQ(preguntas(),
               QStringList({"El código 1 fue utilizado mientras tanto por otra generación.\r\n"
@@ -243,7 +243,7 @@ TEST_P(GeneracionTest, CodigoExistenteNoRecargadoDeclinadoNoHaceNada) {
 TEST_P(GeneracionTest, CodigoTomadoMientrasTantoGeneraConElProximo) {
     esquema->filaLote({.codigo = 1, .idLista = "1", .codInterno = "000000555"});
     op.responde(Operador::Si).responde(Operador::No);
-    const ResultadoGeneracion r = lote->Genera();
+    const ResultadoGeneracion r = genera();
     ASSERT_EQ(r.estado, ResultadoGeneracion::Estado::Generado);
     EXPECT_EQ(r.codigo, "2");
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = 2"), 5);
@@ -266,33 +266,32 @@ TEST_P(GeneracionTest, NadaSeGeneraSinListaSinFilasSinCarpetaOConCodigoInvalido)
         // The header is the load's: as if the rows had been loaded under these fields.
         {"sin lista",
          [&] {
-             ventana.campo("IdLista") = "  ";
-             ventana.cabecera = CabeceraLote::DeVentana(ventana);
+             listaSinConfirmar("  ");
+             estadoLote.cabecera = pedido.cabecera;
          },
          ResultadoGeneracion::Estado::SinLista, "Debe ingresar una lista de precios."},
         {"grilla vacía", [&] { lote->ArmaGrilla(); }, ResultadoGeneracion::Estado::NadaQueGenerar,
          "No hay novedades cargadas para generar."},
         {"código inválido",
          [&] {
-             ventana.campo("Codigo") = "1; DELETE FROM MV_TARVELO";
-             ventana.cabecera = CabeceraLote::DeVentana(ventana);
+             fijaCodigo("1); DELETE FROM MV_TARVELO");
+             estadoLote.cabecera = pedido.cabecera;
          },
          ResultadoGeneracion::Estado::CodigoInvalido,
          "El código de la novedad debe ser un número entero."},
-        {"carpeta inexistente", [&] { ventana.fijaRuta(carpeta.path() + "/no/CAMBIOS.TXT"); },
+        {"carpeta inexistente", [&] { pedido.ruta = carpeta.path() + "/no/CAMBIOS.TXT"; },
          ResultadoGeneracion::Estado::SinCarpeta, ""},
-        {"ruta sin carpeta", [&] { ventana.fijaRuta("CAMBIOS.TXT"); },
+        {"ruta sin carpeta", [&] { pedido.ruta = "CAMBIOS.TXT"; },
          ResultadoGeneracion::Estado::SinCarpeta, ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const auto antes = filas();
-        const QString codigo = ventana.campo("Codigo");
-        const QString lista = ventana.campo("IdLista");
-        const QString rutaAntes = ventana.textoRuta;
+        const CabeceraLote cabeceraAntes = pedido.cabecera;
+        const QString rutaAntes = pedido.ruta;
         c.prepara();
         op.limpia();
-        const ResultadoGeneracion r = lote->Genera();
+        const ResultadoGeneracion r = genera();
         EXPECT_EQ(r.estado, c.estado);
         ASSERT_EQ(op.preguntas().size(), 1);
         EXPECT_EQ(op.preguntas()[0].texto, *c.mensaje ? QString(c.mensaje) : aviso);
@@ -303,25 +302,24 @@ TEST_P(GeneracionTest, NadaSeGeneraSinListaSinFilasSinCarpetaOConCodigoInvalido)
         EXPECT_FALSE(QFile::exists(QDir::current().filePath("CAMBIOS.TXT")));
         // Put the window back for the next case.
         if (filas() != antes) {
-            lote->CargaNovedades();
+            lote->CargaNovedades(pedido);
         }
-        ventana.campo("Codigo") = codigo;
-        ventana.campo("IdLista") = lista;
-        ventana.cabecera = CabeceraLote::DeVentana(ventana);
-        ventana.fijaRuta(rutaAntes);
+        pedido.cabecera = cabeceraAntes;
+        estadoLote.cabecera = cabeceraAntes;
+        pedido.ruta = rutaAntes;
     }
 }
 
 TEST_P(GeneracionTest, FilaEnBlancoNoSeEscribeNiSeGraba) {
     // A blank row in the middle of the batch.
-    GrillaLote& g = ventana.grilla;
+    GrillaLote& g = estadoLote.grilla;
     g.AgregaFila();
     const QStringList ultima = g.Fila(5);
     g.FijaFila(6, ultima.constData(), int(ultima.size()));
     const QStringList blanca(18);
     g.FijaFila(5, blanca.constData(), 18);
     op.responde(Operador::No);
-    const ResultadoGeneracion r = lote->Genera();
+    const ResultadoGeneracion r = genera();
     ASSERT_EQ(r.estado, ResultadoGeneracion::Estado::Generado);
     EXPECT_EQ(r.filas, 5);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 5);
@@ -356,15 +354,15 @@ void GeneracionTest::fallaInyectada() {
         }
         fijaOperador(&arregla);
         eligeLista("1", "LISTA D'UNO");
-        ventana.campo("Codigo") = "7";
-        lote->CargaNovedades();
-        ventana.fijaRuta(ruta);
+        fijaCodigo("7");
+        lote->CargaNovedades(pedido);
+        pedido.ruta = ruta;
         // Go on answers every later failure too (the second 009999 row);
         // the notices and the witness question get No.
         arregla.responde(c.respuesta).responde(c.respuesta);
         arregla.respondeSiempre(Operador::No);
         const QByteArray cambiosAntes = lee(ruta), balanzaAntes = lee(balanza());
-        const ResultadoGeneracion r = lote->Genera();
+        const ResultadoGeneracion r = genera();
         fijaOperador(&op);
         base().quitaFalla("falla_lote", "MV_TARVELO");
 
@@ -393,7 +391,7 @@ void GeneracionTest::fallaInyectada() {
             EXPECT_EQ(QDir(QFileInfo(ruta).path()).entryList({"*.tmp"}, QDir::Files).size(), 0);
             // No witness, and the window as it was.
             EXPECT_EQ(filas().size(), 5);
-            EXPECT_EQ(ventana.campo("Codigo"), "7");
+            EXPECT_EQ(pedido.cabecera.codigo, 7);
         }
         EXPECT_EQ(db().gCnn->nivelTransaccion(), 0);
     }
@@ -407,7 +405,7 @@ TEST_P(GeneracionTest, LoteConfirmadoSinPublicarSePublicaDespues) {
     // A folder where CAMBIOS.TXT should go makes the rename fail after the commit.
     ASSERT_TRUE(QDir().mkpath(ruta + "/ocupado"));
     op.responde(Operador::Abortar);
-    EXPECT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Abandonado);
+    EXPECT_EQ(genera().estado, ResultadoGeneracion::Estado::Abandonado);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = 1"), 5);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO_PENDIENTE WHERE Codigo = 1"), 1);
     EXPECT_EQ(QDir(folder).entryList({"*.tmp"}, QDir::Files).size(), 2);
@@ -443,15 +441,17 @@ TEST_P(GeneracionTest, RecargaDeUnLoteGuardado) {
                                         .rutaArchivo = "C:\\NOV\\CAMBIOS.TXT"});
     const qint64 b = esquema->filaLote(
         {.codigo = 9, .idLista = "1", .codInterno = "000009999", .tipoIva = "1", .tipo = "I"});
-    ventana.campo("Codigo") = " 9 ";
-    const ResultadoCarga r = lote->CargaLote();
+    fijaCodigo(" 9 ");
+    const ResultadoCarga r = recarga(*pedido.cabecera.codigo);
     ASSERT_EQ(r.estado, ResultadoCarga::Estado::Cargado);
     EXPECT_EQ(r.filas, 2);
-    EXPECT_EQ(ventana.campo("Fecha"), fechaCorta(kHoy.addDays(-3)));
-    EXPECT_EQ(ventana.campo("IdLista").trimmed(), "1");
-    EXPECT_EQ(ventana.textoLista.trimmed(), "Lista de Precios: LISTA D'UNO");
-    EXPECT_EQ(ventana.textoRuta, "C:\\NOV\\CAMBIOS.TXT");
-    EXPECT_EQ(ventana.ayudaRuta, "C:\\NOV\\CAMBIOS.TXT");
+    // The stored header, its list's code and name as recorded together, and its path.
+    ASSERT_TRUE(estadoLote.cabecera && estadoLote.cabecera->lista);
+    EXPECT_TRUE(estadoLote.loteRecargado);
+    EXPECT_EQ(estadoLote.cabecera->fecha, fechaCorta(kHoy.addDays(-3)));
+    EXPECT_EQ(estadoLote.cabecera->lista->codigo(), "1");
+    EXPECT_EQ(estadoLote.cabecera->lista->nombre(), "LISTA D'UNO");
+    EXPECT_EQ(r.ruta, "C:\\NOV\\CAMBIOS.TXT");
     const auto f = filas();
     ASSERT_EQ(f.size(), 2);
     EXPECT_EQ(f[0][FilaNovedad::Descripcion], "QUESO   ");
@@ -462,38 +462,28 @@ TEST_P(GeneracionTest, RecargaDeUnLoteGuardado) {
     EXPECT_EQ(f[1][FilaNovedad::TipoIva], "1");
     EXPECT_EQ(f[1][FilaNovedad::Tipo], "I");
     EXPECT_EQ(f[1][FilaNovedad::Id], QString::number(b));
-    // Regeneration mode.
-    EXPECT_FALSE(ventana.campoHabilitado("Codigo"));
-    EXPECT_FALSE(ventana.habilitado(ControlVentana::Examinar));
-    EXPECT_FALSE(ventana.habilitado(ControlVentana::Buscar));
-    EXPECT_TRUE(ventana.habilitado(ControlVentana::Generar));
-    EXPECT_TRUE(ventana.habilitado(ControlVentana::Etiquetas));
-    EXPECT_TRUE(ventana.habilitado(ControlVentana::Reporte));
-    EXPECT_TRUE(ventana.habilitado(ControlVentana::Cancelar));
-    EXPECT_FALSE(ventana.habilitado(ControlVentana::Cerrar));
-    EXPECT_FALSE(ventana.habilitado(ControlVentana::Nuevo));
     // The stored folder is missing here: generation says so and records nothing.
     // (The stored rows of this fixture are short of the fixed layout: go on.)
     op.responde(Operador::Si).responde(Operador::Si);
-    EXPECT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::SinCarpeta);
+    EXPECT_EQ(genera().estado, ResultadoGeneracion::Estado::SinCarpeta);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE RETRANSMITIDO IS NOT NULL"), 0);
 
     // A batch of one row fills row 1 and adds none.
     esquema->filaLote({.codigo = 10, .idLista = "1", .codInterno = "000000001"});
-    ventana.campo("Codigo") = "10";
-    lote->CargaLote();
-    EXPECT_EQ(ventana.grilla.Rows(), 2);
+    fijaCodigo("10");
+    recarga(*pedido.cabecera.codigo);
+    EXPECT_EQ(estadoLote.grilla.Rows(), 2);
     EXPECT_EQ(celda(1, FilaNovedad::CodInterno), "000000001");
 
-    // An unknown code changes nothing; a code that is no number is refused first.
+    // An unknown code changes nothing; a code that is no number never
+    // makes a request (the rule reads none).
     op.limpia();
-    ventana.campo("Codigo") = "11";
-    EXPECT_EQ(lote->CargaLote().estado, ResultadoCarga::Estado::SinNovedades);
-    EXPECT_EQ(ventana.grilla.Rows(), 2);
+    fijaCodigo("11");
+    EXPECT_EQ(recarga(*pedido.cabecera.codigo).estado, ResultadoCarga::Estado::SinNovedades);
+    EXPECT_EQ(estadoLote.grilla.Rows(), 2);
     EXPECT_TRUE(op.preguntas().isEmpty());
-    ventana.campo("Codigo") = "10 OR 1=1";
-    EXPECT_EQ(lote->CargaLote().estado, ResultadoCarga::Estado::Rechazado);
-    EXPECT_EQ(preguntas(), QStringList({"El código de la novedad debe ser un número entero."}));
+    fijaCodigo("10 OR 1=1");
+    EXPECT_FALSE(pedido.cabecera.codigo);
 }
 
 // The witness and the labels go to the report service by name, with the

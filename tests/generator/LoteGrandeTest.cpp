@@ -17,18 +17,18 @@ TEST_P(LoteGrandeTest, MasDe32767Filas) {
     BaseDemo::generaMasivo(esquema->conexion(), o);
     eligeLista(o.idLista, o.nombreLista);
     // Changed bar codes give some articles two rows.
-    const int n = lote->CargaNovedades().filas;
+    const int n = lote->CargaNovedades(pedido).filas;
     ASSERT_GE(n, kFilas);
-    EXPECT_EQ(ventana.grilla.Rows(), n + 1);
+    EXPECT_EQ(estadoLote.grilla.Rows(), n + 1);
     QSet<QString> aMarcar;
     for (int f = 1; f <= n; ++f) {
         if (celda(f, FilaNovedad::NoMarcar) == "0") {
             aMarcar << celda(f, FilaNovedad::Id);
         }
     }
-    ventana.fijaRuta(rutaCambios());
+    pedido.ruta = rutaCambios();
     op.responde(Operador::No);
-    const ResultadoGeneracion r = lote->Genera();
+    const ResultadoGeneracion r = genera();
     ASSERT_EQ(r.estado, ResultadoGeneracion::Estado::Generado);
     EXPECT_EQ(r.filas, n);
     EXPECT_EQ(esquema->cuenta("SELECT COUNT(*) FROM MV_TARVELO"), n);
@@ -38,10 +38,10 @@ TEST_P(LoteGrandeTest, MasDe32767Filas) {
     ASSERT_TRUE(cambios.open(QIODevice::ReadOnly));
     EXPECT_EQ(cambios.readAll().count('\n'), n);
 
-    ventana.campo("Codigo") = r.codigo;
-    const ResultadoCarga c = lote->CargaLote();
+    fijaCodigo(r.codigo);
+    const ResultadoCarga c = recarga(*pedido.cabecera.codigo);
     EXPECT_EQ(c.filas, n);
-    EXPECT_EQ(ventana.grilla.Rows(), n + 1);
+    EXPECT_EQ(estadoLote.grilla.Rows(), n + 1);
     EXPECT_EQ(celda(n, FilaNovedad::CodInterno),
               QString::number(o.codigoInicial + kFilas - 1).rightJustified(9, '0'));
 }
@@ -66,7 +66,7 @@ TEST_P(LoteGrandeTest, EnlacePerdidoDuranteLaCarga) {
         }
     });
     op.responde(Operador::Abortar);
-    const ResultadoCarga r = lote->CargaNovedades();
+    const ResultadoCarga r = lote->CargaNovedades(pedido);
     cartel.alMostrar({});
     EXPECT_EQ(r.estado, ResultadoCarga::Estado::Abandonado);
     EXPECT_EQ(op.preguntas().size(), 1);
@@ -83,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(Motores, LoteGrandeTest, valoresMotores(), nombreMotor)
 
 // The progress bar of a load: the cycle runs 1 .. 41 and starts again.
 TEST(MuestraAvance, CicloDeCuarentaYUno) {
-    EstadoVentana ventana;
+    EstadoLote estado;
     CartelSilencioso cartel;
     RepositorioLoteSql repositorio(DB_Dll::instancia());
-    LoteNovedades lote(ventana, repositorio, cartel, ParametrosLote{});
+    LoteNovedades lote(estado, repositorio, cartel, ParametrosLote{});
     cartel.CartelInicio("Cargando Datos", false);
     lote.IniciaAvance();
     for (int i = 1; i <= 41; ++i) {
@@ -96,10 +96,10 @@ TEST(MuestraAvance, CicloDeCuarentaYUno) {
     lote.MuestraAvance(42, 230);
     EXPECT_EQ(cartel.lineas()[2], "|");
     lote.ArmaGrilla();
-    EXPECT_EQ(ventana.grilla.Rows(), 2);
-    EXPECT_EQ(ventana.grilla.Cols(), 18);
-    EXPECT_EQ(ventana.grilla.ColWidth(16), 0);
-    EXPECT_EQ(ventana.grilla.ColWidth(17), 0);
-    EXPECT_EQ(ventana.grilla.Fila(0), FilaNovedad::Encabezados());
-    EXPECT_TRUE(FilaNovedad::EnBlanco(ventana.grilla, 1));
+    EXPECT_EQ(estado.grilla.Rows(), 2);
+    EXPECT_EQ(estado.grilla.Cols(), 18);
+    EXPECT_EQ(estado.grilla.ColWidth(16), 0);
+    EXPECT_EQ(estado.grilla.ColWidth(17), 0);
+    EXPECT_EQ(estado.grilla.Fila(0), FilaNovedad::Encabezados());
+    EXPECT_TRUE(FilaNovedad::EnBlanco(estado.grilla, 1));
 }

@@ -25,7 +25,7 @@ protected:
         o.hoy = kHoy;
         BaseDemo::generaMasivo(esquema->conexion(), o);
         eligeLista(o.idLista, o.nombreLista);
-        filasLote = lote->CargaNovedades().filas;
+        filasLote = lote->CargaNovedades(pedido).filas;
         ASSERT_GE(filasLote, o.filas);
         // A price can give two rows (a changed bar code): it is marked once.
         QSet<QString> ids;

@@ -3,10 +3,12 @@
 #include "BaseDePrueba.h"
 #include "EsquemaPrueba.h"
 #include "OperadorGuion.h"
-#include "generator/EstadoVentana.h"
+#include "generator/EstadoLote.h"
 #include "generator/FilaNovedad.h"
 #include "generator/ImpresorTestigo.h"
 #include "generator/LoteNovedades.h"
+#include "generator/PedidoLote.h"
+#include "generator/ReglasLote.h"
 #include "generator_sql/ParametrosConfigurados.h"
 #include "generator_sql/RepositorioLoteSql.h"
 #include "progress/CartelSilencioso.h"
@@ -30,8 +32,8 @@ struct ImpresorPrueba : ImpresorTestigo {
 
 // A fresh database with the suite's schema and the demo's configuration
 // (sale class 1, offer class 2, suggested class 3, VAT 21, kilogram unit KG),
-// the window's state with its batch logic, a scripted operator, a silent
-// banner and a fixed day: 10 March 2026.
+// the batch core with its state and a request as a front end builds it, a
+// scripted operator, a silent banner and a fixed day: 10 March 2026.
 class PruebaLote : public PruebaPorMotor {
 protected:
     static inline const QDate kHoy = QDate(2026, 3, 10);
@@ -50,9 +52,9 @@ protected:
         fijaOperador(&op);
         repositorio = std::make_unique<RepositorioLoteSql>(db());
         lote =
-            std::make_unique<LoteNovedades>(ventana, *repositorio, cartel, &ParametrosConfigurados);
+            std::make_unique<LoteNovedades>(estadoLote, *repositorio, cartel, &ParametrosConfigurados);
         lote->fijaImpresor(&impresor);
-        lote->InicializaFormulario();
+        nuevoPedido();
         ASSERT_TRUE(carpeta.isValid());
     }
 
@@ -66,11 +68,56 @@ protected:
         PruebaPorMotor::TearDown();
     }
 
-    // The list as the window leaves it after its validation.
+    // A new batch, as a front end starts one: nothing loaded, the next
+    // free code, today's date, no folder.
+    void nuevoPedido() {
+        lote->Reinicia();
+        pedido = PedidoLote{};
+        fijaCodigo(QString::number(lote->ProximoCodigo()));
+        pedido.cabecera.fecha = Regional::fechaCorta(Reloj::hoy());
+        pedido.ruta = QStringLiteral("...");
+    }
+    // The code as typed: read by the one rule the front ends read it with.
+    void fijaCodigo(const QString& texto) {
+        pedido.cabecera.textoCodigo = texto.trimmed();
+        pedido.cabecera.codigo = ReglasLote::LeeCodigo(texto.trimmed());
+    }
+    // A list as confirmed against the database: code and name together.
     void eligeLista(const QString& lista, const QString& nombre) {
-        ventana.campo(QStringLiteral("IdLista")) = lista;
-        ventana.fijaLista(ListaPrecios{lista.trimmed(), nombre});
-        lote->HabilitaEdicion(true);
+        pedido.cabecera.textoLista = lista.trimmed();
+        pedido.cabecera.lista = ListaPrecios::Leida(lista, nombre);
+    }
+    // A list typed and never confirmed: its text, no name.
+    void listaSinConfirmar(const QString& lista) {
+        pedido.cabecera.textoLista = lista.trimmed();
+        pedido.cabecera.lista.reset();
+    }
+    // A stored batch reloaded: the request then names its header and path,
+    // as a front end shows them.
+    ResultadoCarga recarga(qint64 codigo) {
+        const ResultadoCarga r = lote->CargaLote(codigo);
+        if (estadoLote.loteRecargado && estadoLote.cabecera && estadoLote.cabecera->codigo == codigo) {
+            pedido.cabecera = *estadoLote.cabecera;
+            pedido.ruta = r.ruta;
+        }
+        return r;
+    }
+    // A generation of the request; what a front end does with its result:
+    // a batch that went out leaves room for a new one, a code taken
+    // meanwhile is replaced by the one the operator accepted.
+    ResultadoGeneracion genera() {
+        const ResultadoGeneracion r = lote->Genera(pedido);
+        if (r.terminado) {
+            nuevoPedido();
+        } else if (r.otroCodigo) {
+            fijaCodigo(r.codigo);
+        }
+        return r;
+    }
+    // A range as the manual loader opens it: no bounds, letter M, unmarked.
+    void abreRango() {
+        pedido.rango = RangoPedido{};
+        pedido.rango.letra = QStringLiteral("M");
     }
 
     QString rutaCambios() const { return carpeta.path() + QStringLiteral("/CAMBIOS.TXT"); }
@@ -79,12 +126,12 @@ protected:
     // Grid rows below the header, as lists of cells.
     QList<QStringList> filas() const {
         QList<QStringList> r;
-        for (int f = 1; f < ventana.grilla.Rows(); ++f) {
-            r << ventana.grilla.Fila(f);
+        for (int f = 1; f < estadoLote.grilla.Rows(); ++f) {
+            r << estadoLote.grilla.Fila(f);
         }
         return r;
     }
-    QString celda(int fila, int col) const { return ventana.grilla.Texto(fila, col); }
+    QString celda(int fila, int col) const { return estadoLote.grilla.Texto(fila, col); }
 
     QStringList preguntas() const {
         QStringList r;
@@ -97,7 +144,8 @@ protected:
     static QString fechaCorta(const QDate& d) { return Regional::fechaCorta(d); }
 
     std::unique_ptr<EsquemaPrueba> esquema;
-    EstadoVentana ventana;
+    EstadoLote estadoLote;
+    PedidoLote pedido;
     CartelSilencioso cartel;
     OperadorGuion op;
     ImpresorPrueba impresor;

@@ -60,7 +60,7 @@ protected:
             esquema->precio(p);
         }
         eligeLista("1", "LISTA UNO");
-        ventana.fijaRuta(rutaCambios());
+        pedido.ruta = rutaCambios();
     }
 
     // The list's last pending load that became a batch was on `dia`.
@@ -141,9 +141,9 @@ TEST_P(RecuperacionTest, CadaHuecoTomaSusOfertasUnaVez) {
             esquema->configuracion("TARVELO_DIAS_RECUPERACION", c.limite);
         }
         ModGlobal::CargaConfiguracion(QString());
-        lote->fijaRecupera(c.recupera);
+        pedido.recupera = c.recupera;
         op.limpia();
-        ASSERT_EQ(lote->CargaNovedades().estado, ResultadoCarga::Estado::Cargado);
+        ASSERT_EQ(lote->CargaNovedades(pedido).estado, ResultadoCarga::Estado::Cargado);
 
         const auto f = filas();
         ASSERT_EQ(f.size(), c.filas.size());
@@ -160,11 +160,11 @@ TEST_P(RecuperacionTest, CadaHuecoTomaSusOfertasUnaVez) {
             }
             EXPECT_EQ(f, filasDeHoy);
         }
-        EXPECT_EQ(ventana.textoRecuperacion, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(estadoLote.textoRecuperacion, QString::fromUtf8(c.aviso));
         // The load remembers its day for the batch, whatever it caught up on.
-        ASSERT_TRUE(ventana.cargaPendiente);
-        EXPECT_EQ(ventana.cargaPendiente->hoy, kHoy);
-        EXPECT_EQ(ventana.cargaPendiente->recupera(), *c.aviso != '\0');
+        ASSERT_TRUE(estadoLote.cargaPendiente);
+        EXPECT_EQ(estadoLote.cargaPendiente->hoy, kHoy);
+        EXPECT_EQ(estadoLote.cargaPendiente->recupera(), *c.aviso != '\0');
         if (c.fueraDeLimite) {
             ASSERT_EQ(op.preguntas().size(), 1);
             EXPECT_EQ(op.preguntas()[0].texto,
@@ -180,16 +180,16 @@ TEST_P(RecuperacionTest, CadaHuecoTomaSusOfertasUnaVez) {
 // only, and nothing caught up goes out twice.
 TEST_P(RecuperacionTest, LoRecuperadoNoSeReenviaLaNocheSiguiente) {
     registraDia(kHoy.addDays(-3));
-    ASSERT_EQ(lote->CargaNovedades().estado, ResultadoCarga::Estado::Cargado);
+    ASSERT_EQ(lote->CargaNovedades(pedido).estado, ResultadoCarga::Estado::Cargado);
     op.responde(Operador::No); // no witness
-    ASSERT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Generado);
+    ASSERT_EQ(genera().estado, ResultadoGeneracion::Estado::Generado);
 
     Reloj::fijaHoy(kHoy.addDays(1));
-    lote->InicializaFormulario();
+    nuevoPedido();
     eligeLista("1", "LISTA UNO");
-    ventana.fijaRuta(rutaCambios());
-    ASSERT_EQ(lote->CargaNovedades().estado, ResultadoCarga::Estado::Cargado);
-    EXPECT_TRUE(ventana.textoRecuperacion.isEmpty());
+    pedido.ruta = rutaCambios();
+    ASSERT_EQ(lote->CargaNovedades(pedido).estado, ResultadoCarga::Estado::Cargado);
+    EXPECT_TRUE(estadoLote.textoRecuperacion.isEmpty());
     QStringList codigos;
     for (const QStringList& f : filas()) {
         codigos << f[FilaNovedad::CodInterno];
@@ -215,22 +215,22 @@ TEST_P(RecuperacionTest, ElDiaSeRegistraSoloConUnLoteConfirmadoDePendientes) {
     const QStringList antes = dias();
 
     // A range on its own.
-    ventana.campo("Fecha") = "01/01/2026";
-    lote->AbreRangoManual();
-    ventana.campo("ArtDesde") = "000201";
-    ventana.campo("ArtHasta") = "000202";
-    ASSERT_EQ(lote->AceptaRangoManual().estado, ResultadoCarga::Estado::Cargado);
+    pedido.cabecera.fecha = "01/01/2026";
+    abreRango();
+    pedido.rango.desde = "000201";
+    pedido.rango.hasta = "000202";
+    ASSERT_EQ(lote->CargaManual(pedido).estado, ResultadoCarga::Estado::Cargado);
     op.responde(Operador::No);
-    ASSERT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Generado);
+    ASSERT_EQ(genera().estado, ResultadoGeneracion::Estado::Generado);
     EXPECT_EQ(dias(), antes);
 
     // A pending load whose batch fails at its last write and is left: rolled
     // back whole, the day with it.
     base().fallaAlInsertar("falla_carga", "MV_TARVELO_CARGAS", "1 = 1");
     eligeLista("1", "LISTA UNO");
-    ventana.campo("Fecha") = "01/01/2026"; // the batch date is not the day recorded
-    ASSERT_EQ(lote->CargaNovedades().estado, ResultadoCarga::Estado::Cargado);
-    ventana.fijaRuta(rutaCambios());
+    pedido.cabecera.fecha = "01/01/2026"; // the batch date is not the day recorded
+    ASSERT_EQ(lote->CargaNovedades(pedido).estado, ResultadoCarga::Estado::Cargado);
+    pedido.ruta = rutaCambios();
     const int lotes = cuenta("SELECT COUNT(DISTINCT Codigo) FROM MV_TARVELO");
     const auto estados = [&] {
         return esquema->valores("SELECT ESTADO FROM V_MA_PRECIOS ORDER BY ID");
@@ -238,7 +238,7 @@ TEST_P(RecuperacionTest, ElDiaSeRegistraSoloConUnLoteConfirmadoDePendientes) {
     const QVariantList estadosAntes = estados();
     op.limpia();
     op.responde(Operador::Abortar);
-    EXPECT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Abandonado);
+    EXPECT_EQ(genera().estado, ResultadoGeneracion::Estado::Abandonado);
     EXPECT_EQ(dias(), antes);
     EXPECT_EQ(cuenta("SELECT COUNT(DISTINCT Codigo) FROM MV_TARVELO"), lotes);
     EXPECT_EQ(estados(), estadosAntes);
@@ -247,28 +247,28 @@ TEST_P(RecuperacionTest, ElDiaSeRegistraSoloConUnLoteConfirmadoDePendientes) {
     // Committed: today and the two days caught up, whatever the batch date.
     op.limpia();
     op.responde(Operador::No);
-    const ResultadoGeneracion r = lote->Genera();
+    const ResultadoGeneracion r = genera();
     ASSERT_EQ(r.estado, ResultadoGeneracion::Estado::Generado);
     EXPECT_EQ(dias(), antes + QStringList{"1 2026-03-10 2026-03-08 2026-03-09"});
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO_CARGAS WHERE Codigo = " + r.codigo), 1);
 
     // Regenerated: nothing more.
-    ventana.campo("Codigo") = r.codigo;
-    ASSERT_EQ(lote->CargaLote().estado, ResultadoCarga::Estado::Cargado);
+    fijaCodigo(r.codigo);
+    ASSERT_EQ(recarga(*pedido.cabecera.codigo).estado, ResultadoCarga::Estado::Cargado);
     op.limpia();
     op.responde(Operador::Si).responde(Operador::No);
-    ASSERT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Regenerado);
+    ASSERT_EQ(genera().estado, ResultadoGeneracion::Estado::Regenerado);
     EXPECT_EQ(dias().size(), antes.size() + 1);
 
     // The next day a load of today's only: no days caught up, recorded as such.
     Reloj::fijaHoy(kHoy.addDays(1));
-    lote->InicializaFormulario();
+    nuevoPedido();
     eligeLista("1", "LISTA UNO");
-    ventana.fijaRuta(rutaCambios());
-    ASSERT_EQ(lote->CargaNovedades().estado, ResultadoCarga::Estado::Cargado);
+    pedido.ruta = rutaCambios();
+    ASSERT_EQ(lote->CargaNovedades(pedido).estado, ResultadoCarga::Estado::Cargado);
     op.limpia();
     op.responde(Operador::No);
-    ASSERT_EQ(lote->Genera().estado, ResultadoGeneracion::Estado::Generado);
+    ASSERT_EQ(genera().estado, ResultadoGeneracion::Estado::Generado);
     EXPECT_EQ(dias().last(), "1 2026-03-11 - -");
 }
 

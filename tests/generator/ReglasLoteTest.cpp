@@ -1,6 +1,7 @@
 #include "generator/ReglasLote.h"
 #include "OperadorGuion.h"
-#include "generator/EstadoVentana.h"
+#include "generator/EstadoLote.h"
+#include "generator/PedidoLote.h"
 #include "generator/FilaNovedad.h"
 #include "generator/FilaOrigen.h"
 #include "generator/LoteNovedades.h"
@@ -229,14 +230,14 @@ TEST(ReglasLote, LosCargadoresCorrenSinBaseDeDatos) {
         fila(4, "000104", "1-M", kManana.addDays(2), kManana.addDays(5), 1, 1), // not due
         fila(5, "000105", "0-C", QVariant(), QVariant(), 0, 0),                 // no price: dropped
     };
-    EstadoVentana ventana;
+    EstadoLote estado;
     CartelSilencioso cartel;
-    LoteNovedades lote(ventana, repo, cartel, parametros());
-    ventana.campo("IdLista") = "1";
-    ventana.fijaLista(ListaPrecios{"1", "LISTA UNO"}); // as the window confirms it
-    const ResultadoCarga r = lote.CargaNovedades();
+    LoteNovedades lote(estado, repo, cartel, parametros());
+    PedidoLote pedido;
+    pedido.cabecera.lista = ListaPrecios::Leida("1", "LISTA UNO");
+    const ResultadoCarga r = lote.CargaNovedades(pedido);
     EXPECT_EQ(r.estado, ResultadoCarga::Estado::Cargado);
-    const GrillaLote& g = ventana.grilla;
+    const GrillaLote& g = estado.grilla;
     ASSERT_EQ(g.Rows(), 3);
     EXPECT_EQ(g.Texto(1, FilaNovedad::CodInterno), "000000101");
     EXPECT_EQ(g.Texto(1, FilaNovedad::PrecioVenta), "000100000");
@@ -246,7 +247,7 @@ TEST(ReglasLote, LosCargadoresCorrenSinBaseDeDatos) {
     EXPECT_EQ(g.Texto(2, FilaNovedad::NoMarcar), "1");
     EXPECT_EQ(g.Texto(1, FilaNovedad::Marca).trimmed(), "MARCA T");
     // The state each row was loaded in, for the conditional mark.
-    EXPECT_EQ(ventana.estadosAlCargar.value(1), "0-M");
+    EXPECT_EQ(estado.estadosAlCargar.value(1), "0-M");
     Reloj::fijaHoy(QDate());
     fijaOperador(nullptr);
 }
@@ -276,21 +277,21 @@ TEST(ReglasLote, UnaFilaRepetidaEnElOrigenSeCargaUnaVez) {
         conId(QStringLiteral("A1"), "000106", "0-M"),
         conId(QStringLiteral("A1"), "000107", "0-M"), // repeated, no number
     };
-    EstadoVentana ventana;
+    EstadoLote estado;
     CartelSilencioso cartel;
-    LoteNovedades lote(ventana, repo, cartel, parametros());
-    ventana.campo("IdLista") = "1";
-    ventana.fijaLista(ListaPrecios{"1", "LISTA UNO"}); // as the window confirms it
-    EXPECT_EQ(lote.CargaNovedades().estado, ResultadoCarga::Estado::Cargado);
-    const GrillaLote& g = ventana.grilla;
+    LoteNovedades lote(estado, repo, cartel, parametros());
+    PedidoLote pedido;
+    pedido.cabecera.lista = ListaPrecios::Leida("1", "LISTA UNO");
+    EXPECT_EQ(lote.CargaNovedades(pedido).estado, ResultadoCarga::Estado::Cargado);
+    const GrillaLote& g = estado.grilla;
     ASSERT_EQ(g.Rows(), 5);
     const QStringList articulos = {"000000101", "000000103", "000000104", "000000106"};
     for (int f = 1; f < g.Rows(); ++f) {
         EXPECT_EQ(g.Texto(f, FilaNovedad::CodInterno), articulos[f - 1]) << f;
     }
-    EXPECT_EQ(ventana.estadosAlCargar.value(7), "0-M");
-    EXPECT_EQ(ventana.estadosAlCargar.value(grande), "0-C");
-    EXPECT_EQ(ventana.estadosAlCargar.value(8), "");
+    EXPECT_EQ(estado.estadosAlCargar.value(7), "0-M");
+    EXPECT_EQ(estado.estadosAlCargar.value(grande), "0-C");
+    EXPECT_EQ(estado.estadosAlCargar.value(8), "");
     Reloj::fijaHoy(QDate());
     fijaOperador(nullptr);
 }

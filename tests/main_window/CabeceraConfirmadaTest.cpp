@@ -68,8 +68,8 @@ TEST_P(CabeceraConfirmadaTest, ListaSinEnterSeConfirmaAntesDeCargar) {
         QApplication::processEvents();
         ASSERT_GT(estado.FilasCargadas(), 0);
         ASSERT_TRUE(estado.cabecera.has_value());
-        EXPECT_EQ(estado.cabecera->lista, c.segunda);
-        EXPECT_EQ(estado.cabecera->nombreLista, nombreDeLista(c.segunda));
+        EXPECT_EQ(estado.cabecera->codigoLista(), c.segunda);
+        EXPECT_EQ(estado.cabecera->nombreLista(), nombreDeLista(c.segunda));
         EXPECT_TRUE(etiqueta("lblLista").contains(nombreDeLista(c.segunda)))
             << etiqueta("lblLista").toStdString();
     }

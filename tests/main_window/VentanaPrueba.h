@@ -5,7 +5,8 @@
 #include "EsquemaPrueba.h"
 #include "OperadorGuion.h"
 #include "cli/ComandoLote.h"
-#include "generator/EstadoVentana.h"
+#include "formulario_lote/EstadoVentana.h"
+#include "formulario_lote/FormularioLote.h"
 #include "generator/FilaNovedad.h"
 #include "generator/LoteNovedades.h"
 #include "generator_sql/ParametrosConfigurados.h"
@@ -66,6 +67,7 @@ protected:
     }
     void TearDown() override {
         ventana.reset();
+        formulario.reset();
         lote.reset();
         repositorio.reset();
         fijaOperador(nullptr);
@@ -94,7 +96,8 @@ protected:
         repositorio = std::make_unique<RepositorioLoteSql>(db());
         lote =
             std::make_unique<LoteNovedades>(estado, *repositorio, cartel, &ParametrosConfigurados);
-        ventana = std::make_unique<FrmTarvelo>(*lote, &consultas);
+        formulario = std::make_unique<FormularioLote>(estado, *lote);
+        ventana = std::make_unique<FrmTarvelo>(*formulario, &consultas);
         ventana->Carga();
         ventana->show();
         ventana->activateWindow();
@@ -153,6 +156,7 @@ protected:
     ConsultasGuion consultas;
     std::unique_ptr<RepositorioLoteSql> repositorio;
     std::unique_ptr<LoteNovedades> lote;
+    std::unique_ptr<FormularioLote> formulario;
     std::unique_ptr<FrmTarvelo> ventana;
 };
 

@@ -291,6 +291,7 @@ TEST_P(VentanaTest, CorridaCompletaIgualAlLote) {
 
     // The same demo on a fresh database, through tarvelo-lote generar.
     ventana.reset();
+    formulario.reset();
     lote.reset();
     repositorio.reset();
     BaseDePrueba otra(GetParam());

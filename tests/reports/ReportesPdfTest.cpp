@@ -153,7 +153,7 @@ TEST_P(ReportesPdfTest, ConLaFechaFijadaElMismoTestigoEsElMismoArchivo) {
 TEST_P(ReportesPdfTest, SinNombreDeEmpresaIgualSeImprime) {
     EsquemaPrueba e;
     e.ejecuta("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'NOMBRE'");
-    EXPECT_EQ(PedidoLote("RP_Tarvelo", 2).empresa, "");
+    EXPECT_EQ(PedidoDeReporte("RP_Tarvelo", 2).empresa, "");
     const QString archivo = pdf("sin-empresa.pdf");
     EXPECT_EQ(ImprimeLotePdf(2, false, archivo), 1);
     const QString t = HerramientasPdf::texto(archivo);
@@ -187,7 +187,7 @@ TEST_P(ReportesPdfTest, UnaFallaNoEscribeNadaYDejaElArchivoAnterior) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensaje.toStdString());
         try {
-            servicio.Imprime(c.carpeta, PedidoLote(c.reporte, c.codigo));
+            servicio.Imprime(c.carpeta, PedidoDeReporte(c.reporte, c.codigo));
             ADD_FAILURE() << "impreso";
         } catch (const FalloKX& e) {
             EXPECT_EQ(e.error().numero, c.numero);
@@ -311,7 +311,7 @@ TEST_P(ReportesPdfTest, NingunPrecioNiCodigoSeCorta) {
     DestinoPdf destino(archivo);
     ServicioReportes servicio(destino);
     try {
-        servicio.Imprime(Programa::carpeta(), PedidoLote("ESTRECHA", 30));
+        servicio.Imprime(Programa::carpeta(), PedidoDeReporte("ESTRECHA", 30));
         ADD_FAILURE() << "impreso";
     } catch (const FalloKX& e) {
         EXPECT_EQ(e.error().numero, ErroresReporte::kNoCabe);
@@ -351,7 +351,7 @@ TEST_P(ReportesPdfTest, MilFilasDanLasPaginasJustas) {
     const QString archivo = pdf("prueba.pdf");
     DestinoPdf destino(archivo);
     ServicioReportes servicio(destino);
-    servicio.Imprime(Programa::carpeta(), PedidoLote("PRUEBA", 10));
+    servicio.Imprime(Programa::carpeta(), PedidoDeReporte("PRUEBA", 10));
     // 8 rows a page: 125 full pages, the totals on page 126.
     EXPECT_EQ(destino.paginas(), 126);
     EXPECT_EQ(HerramientasPdf::paginas(archivo), 126);

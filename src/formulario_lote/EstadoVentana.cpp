@@ -1,6 +1,5 @@
-#include "generator/EstadoVentana.h"
+#include "formulario_lote/EstadoVentana.h"
 
-#include "generator/FilaNovedad.h"
 #include "utility_library/ErrorKX.h"
 #include "utility_library/QlFields.h"
 
@@ -59,7 +58,7 @@ EstadoVentana::EstadoVentana()
 
 void EstadoVentana::fijaLista(const std::optional<ListaPrecios>& lista) {
     lista_ = lista;
-    textoLista = kPrefijoLista + (lista ? lista->nombre : QString());
+    textoLista = kPrefijoLista + (lista ? lista->nombre() : QString());
 }
 
 int EstadoVentana::indiceCampo(const QString& campoDeDatos) const {
@@ -107,14 +106,6 @@ bool EstadoVentana::habilitado(ControlVentana c) const {
         break;
     }
     return false;
-}
-
-int EstadoVentana::FilasCargadas() const {
-    int n = 0;
-    for (int f = 1; f < grilla.Rows(); ++f) {
-        n += FilaNovedad::EnBlanco(grilla, f) ? 0 : 1;
-    }
-    return n;
 }
 
 bool EstadoVentana::campoHabilitado(int indice) const {

@@ -1,14 +1,8 @@
 #pragma once
 
-#include "generator/CabeceraLote.h"
-#include "generator/EstadosAlCargar.h"
-#include "generator/GrillaLote.h"
+#include "generator/EstadoLote.h"
 #include "generator/ListaPrecios.h"
-#include "generator/VentanaCarga.h"
 
-#include "utility_library/CargaIncompleta.h"
-
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -43,12 +37,11 @@ enum class ControlVentana {
 };
 inline constexpr int kControlesVentana = int(ControlVentana::Cerrar) + 1;
 
-// What the batch logic reads from and writes to the main window: the input
-// fields (found by their data field names), the labels, the range frame, the
-// enabled state of buttons and toolbar commands, the progress bar and the
-// grid. The window shows this state and forwards its events; the unattended
-// command fills it directly.
-class EstadoVentana {
+// The main window's state: the batch core's (the grid, its header, the
+// progress) and the window's own: the input fields (found by their data field
+// names), the labels, the range frame and the enabled state of buttons and
+// toolbar commands. The window shows it and forwards its events.
+class EstadoVentana : public EstadoLote {
 public:
     // Data field names of the input fields, in the order of the field array.
     static const QStringList kCamposDeDatos; // Codigo, Fecha, IdLista, ArtDesde, Letra, ArtHasta
@@ -102,53 +95,17 @@ public:
     QString textoLista;
     QString textoRuta;
     QString ayudaRuta;
-    // Above the grid: the days without a batch whose offers the pending
-    // load took (empty: none).
-    QString textoRecuperacion;
 
     // Range frame of the manual loader.
     bool rangoVisible = false;
     QString tipoRango = QStringLiteral("Articulo");
     bool rangoSinMarcar = false;
 
-    // Progress bar.
-    int progresoMin = 0;
-    int progresoMax = 100;
-    int progresoValor = 0;
-
-    // Set by the batch reload: the grid holds a stored batch whose Id cells
-    // name MV_TARVELO rows, and "&Generar" regenerates it. Cleared whenever the
-    // window returns to its initial state.
-    bool loteRecargado = false;
-
-    GrillaLote grilla;
-    // The header the grid's rows were loaded with; none while the grid holds
-    // no load. The generation writes this header, whatever the fields say now.
-    std::optional<CabeceraLote> cabecera;
-    // Set when the grid's load ended on a failure before reading its whole
-    // source. The window shows it, a generation asks before sending such a
-    // grid and records it with the batch for the witness.
-    std::optional<CargaIncompleta> cargaIncompleta;
-    // Rows with something loaded (a new batch's rows, not yet generated, or a
-    // reloaded batch's).
-    int FilasCargadas() const;
-    // Set by a pending load that ran to its end, for the rows it loaded:
-    // the day it loaded for and the days it caught up on. A new batch of
-    // these rows records the day with itself. None for a range loaded on
-    // its own or a reloaded batch; cleared with the grid.
-    std::optional<VentanaCarga> cargaPendiente;
-    // The state each loaded price row (by its ID) had when it was read: the
-    // generation marks a row as sent only while it is still in that state.
-    EstadosAlCargar estadosAlCargar;
-    // The regular price (thousandths) of each loaded price row (by its ID)
-    // whose price is an offer: an offer at or above it alerts.
-    QHash<qint64, qint64> regularesDeOferta;
-
     // Called with the areas that changed since the last notice; the logic
     // calls avisa() after it changed something the window shows. The grid
     // tells its own view (GrillaLote::Observador).
     std::function<void(unsigned areas)> alCambiar;
-    void avisa();
+    void avisa() override;
     // What avisa() would report now.
     unsigned cambiosPendientes() const;
 
