@@ -19,6 +19,18 @@ const Motor& BaseDatos::motor() const {
     return MotorDe(db_->plataformaEfectiva());
 }
 
+CapacidadesMotor BaseDatos::capacidades() const {
+    if (!db_->gCnn) {
+        return CapacidadesMotor::de(db_->gPlataforma, false);
+    }
+    return db_->gCnn->capacidades();
+}
+
+bool BaseDatos::reconecta() const {
+    db_->ReintentaConectar();
+    return abierta();
+}
+
 QString BaseDatos::usuario() const {
     return db_->gUsuario;
 }
@@ -41,6 +53,6 @@ void BaseDatos::cierra(Recordset& rs) const {
 }
 
 bool BaseDatos::existeEnTabla(const QString& tabla, const QString& valor, const QString& campo,
-                              Recordset* rs) const {
-    return db_->ExisteEnTabla(tabla, valor, campo, rs, 8, QString(), true);
+                              Recordset* rs, const QString& condicion) const {
+    return db_->ExisteEnTabla(tabla, valor, campo, rs, 8, condicion, true);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "db/CapacidadesMotor.h"
+
 class Conexion;
 class DB_Dll;
 class Motor;
@@ -13,7 +15,8 @@ class Recordset;
 // handle shares the same connection.
 class BaseDatos {
 public:
-    explicit BaseDatos(DB_Dll& db) : db_(&db) {}
+    // The handle of that data-access object's connection.
+    BaseDatos(DB_Dll& db) : db_(&db) {}
     // The program's main connection.
     static BaseDatos delPrograma();
 
@@ -22,6 +25,10 @@ public:
     Conexion* conexion() const;
     // The engine the connection talks to.
     const Motor& motor() const;
+    // What the engine can do (before the first connection: the configured engine's).
+    CapacidadesMotor capacidades() const;
+    // A connection whose link was lost is opened again; true when it is open.
+    bool reconecta() const;
     // The login the connection was opened with.
     QString usuario() const;
     // The suite's connection text.
@@ -32,10 +39,15 @@ public:
     void abre(const QString& sql, Recordset& rs) const;
     void ejecuta(const QString& sql) const;
     void cierra(Recordset& rs) const;
-    // Whether `tabla` holds a row whose `campo` is `valor`; `rs` receives it.
+    // Whether `tabla` holds a row whose `campo` is `valor` (or, given, one that
+    // meets `condicion`, a WHERE clause); `rs` receives it.
     bool existeEnTabla(const QString& tabla, const QString& valor, const QString& campo,
-                       Recordset* rs) const;
+                       Recordset* rs, const QString& condicion = QString()) const;
 
 private:
+    // Prepared statements run through the data-access object's treatment of errors.
+    friend class SentenciaPreparada;
+    DB_Dll& dll() const { return *db_; }
+
     DB_Dll* db_;
 };

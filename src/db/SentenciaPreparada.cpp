@@ -1,5 +1,6 @@
 #include "db/SentenciaPreparada.h"
 
+#include "db/BaseDatos.h"
 #include "db/DB_Dll.h"
 #include "db/motores/Motor.h"
 
@@ -19,9 +20,10 @@ namespace {
 const QString kCerrada = QStringLiteral("La conexión con la base de datos no está abierta.");
 }
 
-SentenciaPreparada::SentenciaPreparada(DB_Dll& db, const QString& sql, const QString& rutina)
-    : db_(db), rutina_(rutina) {
-    texto_ = db.SS_TSinonimos(sql);
+SentenciaPreparada::SentenciaPreparada(const BaseDatos& db, const QString& sql,
+                                       const QString& rutina)
+    : db_(db.dll()), rutina_(rutina) {
+    texto_ = db_.SS_TSinonimos(sql);
 }
 
 SentenciaPreparada::~SentenciaPreparada() {

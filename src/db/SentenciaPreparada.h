@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QSqlQuery>
+#include "db/BaseDatos.h"
 
-class QSqlDriver;
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <optional>
 
 class DB_Dll;
+class QSqlDriver;
 class FalloKX;
 class Conexion;
 struct sqlite3_stmt;
@@ -22,7 +23,7 @@ struct sqlite3_stmt;
 // caller, whose own error dialog asks the operator once.
 class SentenciaPreparada {
 public:
-    SentenciaPreparada(DB_Dll& db, const QString& sql, const QString& rutina);
+    SentenciaPreparada(const BaseDatos& db, const QString& sql, const QString& rutina);
     ~SentenciaPreparada();
     SentenciaPreparada(const SentenciaPreparada&) = delete;
     SentenciaPreparada& operator=(const SentenciaPreparada&) = delete;

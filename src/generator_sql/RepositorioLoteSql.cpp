@@ -1,6 +1,7 @@
 #include "generator_sql/RepositorioLoteSql.h"
 
-#include "db/DB_Dll.h"
+#include "db/BaseDatos.h"
+#include "db/Conexion.h"
 #include "db/Recordset.h"
 #include "db/SentenciaPreparada.h"
 #include "db/TextoSql.h"
@@ -78,27 +79,26 @@ struct RepositorioLoteSql::Sentencias {
     QHash<QString, std::optional<ArticulosBalanza::Articulo>> anticipados;
 };
 
-RepositorioLoteSql::RepositorioLoteSql(DB_Dll& db) : db_(db), s_(std::make_unique<Sentencias>()) {}
+RepositorioLoteSql::RepositorioLoteSql(BaseDatos db) : db_(db), s_(std::make_unique<Sentencias>()) {}
 
 RepositorioLoteSql::~RepositorioLoteSql() = default;
 
 std::unique_ptr<RepositorioLote> RepositorioDeLaSesion() {
-    return std::make_unique<RepositorioLoteSql>(DB_Dll::instancia());
+    return std::make_unique<RepositorioLoteSql>(BaseDatos::delPrograma());
 }
 
 std::optional<QString> RepositorioLoteSql::ListaDeVenta(const QString& codigo) {
     // The database layer's own lookup, with its treatment of failures.
     Recordset rs;
-    const bool existe = db_.ExisteEnTabla(QStringLiteral("V_MA_PRECIOSCAB"), codigo,
-                                          QStringLiteral("IDLISTA"), &rs, 8,
+    const bool existe = db_.existeEnTabla(QStringLiteral("V_MA_PRECIOSCAB"), codigo,
+                                          QStringLiteral("IDLISTA"), &rs,
                                           QStringLiteral("IDLISTA=") + TextoSql::Literal(codigo) +
-                                              QStringLiteral(" AND TIPOLISTA = 'V'"),
-                                          true);
+                                              QStringLiteral(" AND TIPOLISTA = 'V'"));
     std::optional<QString> r;
     if (existe) {
         r = QlUtil::NoNulo(rs.Campo(QStringLiteral("Nombre")));
     }
-    db_.CierraRecordset(rs);
+    db_.cierra(rs);
     return r;
 }
 
@@ -120,10 +120,7 @@ QString RepositorioLoteSql::ConsultaListasConNovedades(const QDate& hoy) const {
 }
 
 CapacidadesMotor RepositorioLoteSql::capacidades() const {
-    if (!db_.gCnn) {
-        return CapacidadesMotor::de(db_.gPlataforma, false);
-    }
-    return db_.gCnn->capacidades();
+    return db_.capacidades();
 }
 
 SentenciaPreparada& RepositorioLoteSql::sentencia(std::unique_ptr<SentenciaPreparada>& s,
@@ -493,10 +490,10 @@ void RepositorioLoteSql::directa(const QString& sqlMotor) {
     if (sqlMotor.isEmpty()) {
         return;
     }
-    if (!db_.gCnn || !db_.gCnn->abierta()) {
+    if (!db_.conexion() || !db_.conexion()->abierta()) {
         throw FalloKX(3709, kCerrada, QStringLiteral("cmdExportar"));
     }
-    db_.gCnn->ejecutaDirecta(sqlMotor);
+    db_.conexion()->ejecutaDirecta(sqlMotor);
 }
 
 void RepositorioLoteSql::punto(std::unique_ptr<SentenciaPreparada>& s, const QString& sqlMotor,
@@ -508,7 +505,7 @@ void RepositorioLoteSql::punto(std::unique_ptr<SentenciaPreparada>& s, const QSt
         directa(sqlMotor);
         return;
     }
-    if (!db_.gCnn || !db_.gCnn->abierta()) {
+    if (!db_.conexion() || !db_.conexion()->abierta()) {
         throw FalloKX(3709, kCerrada, QStringLiteral("cmdExportar"));
     }
     SentenciaPreparada& p = sentencia(s, sqlMotor, QStringLiteral("cmdExportar"));
@@ -529,19 +526,18 @@ const QString kPreciosTomados =
 } // namespace
 
 bool RepositorioLoteSql::EnlacePerdido() const {
-    return db_.gCnn && (db_.gCnn->enlacePerdido() || !db_.gCnn->abierta());
+    return db_.conexion() && (db_.conexion()->enlacePerdido() || !db_.conexion()->abierta());
 }
 
 bool RepositorioLoteSql::Reconecta() {
     // Statements prepared on the lost session are of no use on the new one.
     s_ = std::make_unique<Sentencias>();
     cursores_ = 0;
-    db_.ReintentaConectar();
-    return db_.gOpenFlag && db_.gCnn && db_.gCnn->abierta();
+    return db_.reconecta();
 }
 
 void RepositorioLoteSql::IniciaGeneracion() {
-    if (!db_.gCnn || !db_.gCnn->abierta()) {
+    if (!db_.conexion() || !db_.conexion()->abierta()) {
         throw FalloKX(3709, kCerrada, QStringLiteral("cmdExportar"));
     }
     s_->fechaTexto = QString(); // bound afresh for this connection's engine
@@ -581,14 +577,14 @@ void RepositorioLoteSql::IniciaGeneracion() {
     // batch's rows are one step for every other generation. Waiting for it
     // ends at the command timeout, on the server too.
     try {
-        db_.gCnn->BeginTransEscritura();
+        db_.conexion()->BeginTransEscritura();
     } catch (const FalloKX& f) {
         throw esperaAgotada(f, kOtraGeneracion, true);
     }
     s_->enGeneracion = true;
     try {
         const QStringList candado = capacidades().motor().candadoDeTransaccion(
-            QStringLiteral("MV_TARVELO"), kCandadoCodigos, db_.gCnn->CommandTimeout);
+            QStringLiteral("MV_TARVELO"), kCandadoCodigos, db_.conexion()->CommandTimeout);
         for (const QString& orden : candado) {
             directa(orden);
         }
@@ -605,14 +601,14 @@ void RepositorioLoteSql::IniciaGeneracion() {
 
 FalloKX RepositorioLoteSql::esperaAgotada(const FalloKX& f, const QString& que,
                                           bool antesDeGrabar) const {
-    if (!db_.gCnn || !db_.gCnn->bloqueada()) {
+    if (!db_.conexion() || !db_.conexion()->bloqueada()) {
         return f;
     }
     ErrorKX e = f.error();
     e.descripcion = QStringLiteral("Se dejó de esperar a %1 después de %2 segundos (tiempo de "
                                    "espera de comandos)%3. (%4)")
                         .arg(que)
-                        .arg(db_.gCnn->CommandTimeout)
+                        .arg(db_.conexion()->CommandTimeout)
                         .arg(antesDeGrabar ? QStringLiteral(": el lote no se grabó") : QString())
                         .arg(f.error().descripcion);
     return FalloKX(e);
@@ -743,7 +739,7 @@ void RepositorioLoteSql::deshaceBloque(const FalloKX& f, const CapacidadesMotor&
     // Undone whole; the rows then go one by one, and the one that fails is
     // told as such. Not undone: the generation cannot go on. A lock the wait
     // gave up on is not waited for again row by row.
-    const bool agotada = db_.gCnn && db_.gCnn->bloqueada();
+    const bool agotada = db_.conexion() && db_.conexion()->bloqueada();
     const FalloKX contado = esperaAgotada(f, kPreciosTomados, false);
     directa(c.vuelveAPunto(kPuntoBloque));
     directa(c.liberaPunto(kPuntoBloque));
@@ -980,12 +976,12 @@ void RepositorioLoteSql::EstampaFila(qint64 id, const QString& marcaTiempo) {
 }
 
 void RepositorioLoteSql::ConfirmaGeneracion() {
-    if (!db_.gCnn || db_.gCnn->nivelTransaccion() == 0) {
+    if (!db_.conexion() || db_.conexion()->nivelTransaccion() == 0) {
         throw FalloKX(3709, kCerrada, QStringLiteral("cmdExportar"));
     }
     s_->puntoAbierto = false; // the commit lets go of it
     s_->enGeneracion = false;
-    db_.gCnn->CommitTrans();
+    db_.conexion()->CommitTrans();
 }
 
 namespace {
@@ -1030,12 +1026,12 @@ void RepositorioLoteSql::TablasPropias(const QString& solo) {
     if (s_->tablasPropias || (!solo.isEmpty() && s_->tablasCreadas.contains(solo))) {
         return;
     }
-    if (!db_.gCnn || !db_.gCnn->abierta()) {
+    if (!db_.conexion() || !db_.conexion()->abierta()) {
         throw FalloKX(3709, kCerrada, QStringLiteral("cmdExportar"));
     }
     // Only a missing table is created: on SQLite even a CREATE that finds
     // its table waits for the write lock another generation holds.
-    const QStringList existentes = db_.gCnn->tablas();
+    const QStringList existentes = db_.conexion()->tablas();
     for (const auto& [nombre, sql] : tablasPropias(capacidades().motor())) {
         if (solo.isEmpty() || nombre == solo) {
             if (!existentes.contains(nombre, Qt::CaseInsensitive)) {
@@ -1206,8 +1202,8 @@ void RepositorioLoteSql::DescartaGeneracion() {
     s_->puntoAbierto = false;
     s_->enGeneracion = false;
     try {
-        if (db_.gCnn && db_.gCnn->nivelTransaccion() > 0) {
-            db_.gCnn->RollbackTrans();
+        if (db_.conexion() && db_.conexion()->nivelTransaccion() > 0) {
+            db_.conexion()->RollbackTrans();
         }
     } catch (const FalloKX&) {
         // A connection that is gone took the transaction with it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/BaseDatos.h"
 #include "generator/RepositorioLote.h"
 
 #include "utility_library/ErrorKX.h"
@@ -7,7 +8,6 @@
 #include <QString>
 #include <memory>
 
-class DB_Dll;
 class SentenciaPreparada;
 struct CapacidadesMotor;
 
@@ -17,7 +17,7 @@ class RepositorioLoteSql : public RepositorioLote {
     friend std::unique_ptr<RepositorioLote> RepositorioDeLaSesion();
 
 public:
-    explicit RepositorioLoteSql(DB_Dll& db);
+    explicit RepositorioLoteSql(BaseDatos db);
     ~RepositorioLoteSql() override;
 
     std::optional<QString> ListaDeVenta(const QString& codigo) override;
@@ -114,7 +114,7 @@ private:
     void punto(std::unique_ptr<SentenciaPreparada>& s, const QString& sqlMotor,
                const CapacidadesMotor& c);
 
-    DB_Dll& db_;
+    BaseDatos db_;
     std::unique_ptr<Sentencias> s_;
     int cursores_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "reports/ServicioReportes.h"
 
-#include "db/DB_Dll.h"
+#include "db/Conexion.h"
 #include "reports/ErroresReporte.h"
 #include "reports/LectorLote.h"
 #include "utility_library/ErrorKX.h"
@@ -9,10 +9,10 @@
 #include <QRegularExpression>
 
 ServicioReportes::ServicioReportes(DestinoReporte& destino)
-    : destino_(destino), db_(&DB_Dll::instancia()) {}
+    : destino_(destino), db_(BaseDatos::delPrograma()) {}
 
-ServicioReportes::ServicioReportes(DestinoReporte& destino, DB_Dll& db)
-    : destino_(destino), db_(&db) {}
+ServicioReportes::ServicioReportes(DestinoReporte& destino, BaseDatos db)
+    : destino_(destino), db_(db) {}
 
 QString ServicioReportes::ArchivoDefinicion(const QString& carpeta, const QString& reporte) {
     static const QRegularExpression nombre(QStringLiteral(R"(^[A-Za-z0-9_][A-Za-z0-9_.\- ]*$)"));
@@ -41,13 +41,14 @@ QString ServicioReportes::ArchivoDefinicion(const QString& carpeta, const QStrin
 ReportePreparado ServicioReportes::prepara(const QString& carpeta, const PedidoReporte& pedido) {
     const QString& reporte = pedido.reporte;
     DefinicionReporte d = DefinicionReporte::lee(ArchivoDefinicion(carpeta, reporte));
-    if (!db_->gCnn || !db_->gCnn->abierta()) {
+    Conexion* conexion = db_.conexion();
+    if (!conexion || !conexion->abierta()) {
         throw FalloKX(
             ErroresReporte::kSinConexion,
             QStringLiteral("No hay conexión con la base de datos para el reporte %1.").arg(reporte),
             QStringLiteral("QlReport"));
     }
-    DatosReporte datos = LectorLote::lee(*db_->gCnn, pedido.codigoLote, d, pedido.empresa);
+    DatosReporte datos = LectorLote::lee(*conexion, pedido.codigoLote, d, pedido.empresa);
     return ReportePreparado(reporte.trimmed(), std::move(d), std::move(datos));
 }
 

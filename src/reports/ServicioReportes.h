@@ -1,9 +1,8 @@
 #pragma once
 
+#include "db/BaseDatos.h"
 #include "reports/ReportePreparado.h"
 #include "utility_library/QlReport.h"
-
-class DB_Dll;
 
 // The printer behind QlReport::Imprime: finds the report's definition in the
 // report folder, reads the batch's rows through
@@ -13,8 +12,8 @@ class DB_Dll;
 class ServicioReportes : public QlReport::Impresora {
 public:
     explicit ServicioReportes(DestinoReporte& destino);
-    // Reads through `db` instead of the program-wide instance.
-    ServicioReportes(DestinoReporte& destino, DB_Dll& db);
+    // Reads through `db` instead of the program's connection.
+    ServicioReportes(DestinoReporte& destino, BaseDatos db);
 
     void Imprime(const QString& carpeta, const PedidoReporte& pedido) override;
 
@@ -28,5 +27,5 @@ public:
 
 private:
     DestinoReporte& destino_;
-    DB_Dll* db_;
+    BaseDatos db_;
 };
