@@ -17,8 +17,8 @@
 #include "MemoriaProceso.h"
 #include "db/DB_Dll.h"
 #include "generator/EstadoLote.h"
-#include "generator/PedidoLote.h"
 #include "generator/LoteNovedades.h"
+#include "generator/PedidoLote.h"
 #include "generator_sql/ParametrosConfigurados.h"
 #include "generator_sql/RepositorioLoteSql.h"
 #include "progress/Dll_Display.h"
@@ -150,7 +150,8 @@ int main(int argc, char** argv) {
                 picoAntes, cpuLote, cpuTestigo, cpuEtiquetas,
                 (cpuTestigo + cpuEtiquetas) / cpuLote);
     try {
-        const qint64 qtTestigo = tamanoConQt(gen.codigo.toLongLong(), false, salida.filePath("testigo-qt.pdf"));
+        const qint64 qtTestigo =
+            tamanoConQt(gen.codigo.toLongLong(), false, salida.filePath("testigo-qt.pdf"));
         const qint64 qtEtiquetas =
             tamanoConQt(gen.codigo.toLongLong(), true, salida.filePath("etiquetas-qt.pdf"));
         std::printf("bytes testigo=%lld (qt %lld) etiquetas=%lld (qt %lld)\n",

@@ -459,7 +459,8 @@ int ComandoGenerar(const QStringList& args, QTextStream& out, QTextStream& err) 
     pedido.rango.letra = letra.value_or(QStringLiteral("M"));
     pedido.rango.marca = o.marcar;
     for (const Rango& r : std::as_const(o.rangos)) {
-        pedido.rango.porFamilia = r.tipo.compare(QLatin1String("Articulo"), Qt::CaseInsensitive) != 0;
+        pedido.rango.porFamilia =
+            r.tipo.compare(QLatin1String("Articulo"), Qt::CaseInsensitive) != 0;
         pedido.rango.desde = r.desde;
         pedido.rango.hasta = r.hasta;
         const ResultadoCarga manual = lote.CargaManual(pedido);

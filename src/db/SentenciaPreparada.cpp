@@ -221,9 +221,9 @@ void SentenciaPreparada::ejecutaNativa(const QVariantList& valores) {
             break;
         case QMetaType::QByteArray: {
             const QByteArray* b = static_cast<const QByteArray*>(v.constData());
-            rc = b->isNull() ? sqlite3_bind_null(st, n)
-                             : sqlite3_bind_blob(st, n, b->constData(), int(b->size()),
-                                                 SQLITE_STATIC);
+            rc = b->isNull()
+                     ? sqlite3_bind_null(st, n)
+                     : sqlite3_bind_blob(st, n, b->constData(), int(b->size()), SQLITE_STATIC);
             break;
         }
         default: {
@@ -347,8 +347,8 @@ QVariant SentenciaPreparada::valor(int columna) const {
             return QVariant(QMetaType::fromType<QString>());
         case SQLITE_BLOB: {
             const void* b = sqlite3_column_blob(nativa_, columna);
-            return QVariant(QByteArray(static_cast<const char*>(b),
-                                       sqlite3_column_bytes(nativa_, columna)));
+            return QVariant(
+                QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(nativa_, columna)));
         }
         default: {
             const void* t = sqlite3_column_text16(nativa_, columna);

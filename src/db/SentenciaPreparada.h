@@ -76,7 +76,7 @@ private:
     void sueltaNativa();
     sqlite3_stmt* nativa_ = nullptr;
     Conexion* conexionNativa_ = nullptr;
-    QVariantList ligados_;    // kept alive while bound (bound without a copy)
+    QVariantList ligados_;       // kept alive while bound (bound without a copy)
     bool filaPendiente_ = false; // the first row, stepped by the run, not yet read
     bool terminada_ = true;      // no more rows
     qint64 afectadasNativa_ = 0;

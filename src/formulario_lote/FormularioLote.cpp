@@ -162,7 +162,8 @@ ResultadoCarga FormularioLote::CargaConCabecera(bool manual) {
         MuestraCabecera(*v.cabecera);
         return lote_.CargaManual(Pedido());
     }
-    const QString rutina = manual ? QStringLiteral("CargaManual") : QStringLiteral("CargaNovedades");
+    const QString rutina =
+        manual ? QStringLiteral("CargaManual") : QStringLiteral("CargaNovedades");
     const Pasos pasos([&](const ErrorKX& e) { return LoteNovedades::ReportaError(e, rutina); });
     ResultadoCarga r;
     std::optional<Rechazo> rechazo;

@@ -14,8 +14,7 @@ class EstadoVentana;
 // labels. Nothing here knows a widget.
 class FormularioLote {
 public:
-    FormularioLote(EstadoVentana& ventana, LoteNovedades& lote)
-        : ventana_(ventana), lote_(lote) {}
+    FormularioLote(EstadoVentana& ventana, LoteNovedades& lote) : ventana_(ventana), lote_(lote) {}
 
     EstadoVentana& ventana() { return ventana_; }
     LoteNovedades& lote() { return lote_; }

@@ -111,8 +111,7 @@ QString CargadorNovedades::LeeFila(const FilaOrigen& rs, ValoresFila& v, bool ma
     v.descripcion = texto(rs, QStringLiteral("Descripcionarticulo"));
     v.marca = lote_.repositorio().DescripcionTipo(texto(rs, QStringLiteral("Tipo")));
 
-    const QString sugerido =
-        QlUtil::NoNulo(rs.Campo(columnaSugerido_));
+    const QString sugerido = QlUtil::NoNulo(rs.Campo(columnaSugerido_));
     v.id = texto(rs, QStringLiteral("ID"));
     // A suggested price that is no number would decide the price by a guess.
     if (!FormatoNovedad::LeeImporte(sugerido)) {

@@ -289,9 +289,8 @@ void GeneradorLote::Confirma(ArchivosCambio& archivos, qint64 codigo) {
     lote_.repositorio().AnotaArchivos(codigo, huellas);
     // The day of its pending load is covered once the batch is.
     if (cargaPendiente_) {
-        lote_.repositorio().AnotaCargaPendiente(
-            codigo, cabecera_.codigoListaDeLote(),
-            *cargaPendiente_);
+        lote_.repositorio().AnotaCargaPendiente(codigo, cabecera_.codigoListaDeLote(),
+                                                *cargaPendiente_);
     }
     if (cargaIncompleta_) {
         lote_.repositorio().AnotaCargaIncompleta(codigo, *cargaIncompleta_);
@@ -570,7 +569,8 @@ ResultadoGeneracion GeneradorLote::Genera() {
     for (;;) {
         intento.codigo = codigo;
         enum { SinAbrir, Abiertos, FaltaCarpeta } apertura = SinAbrir;
-        if (!pasos.paso([&] { apertura = archivos.Abre(pedido_.ruta) ? Abiertos : FaltaCarpeta; })) {
+        if (!pasos.paso(
+                [&] { apertura = archivos.Abre(pedido_.ruta) ? Abiertos : FaltaCarpeta; })) {
             return NoGenerado(r);
         }
         if (apertura == SinAbrir) {

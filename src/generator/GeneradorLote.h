@@ -3,9 +3,9 @@
 #include "generator/AlertasPrecio.h"
 #include "generator/CabeceraLote.h"
 #include "generator/LoteNovedades.h"
-#include "utility_library/ErrorKX.h"
 #include "generator/VentanaCarga.h"
 #include "utility_library/CargaIncompleta.h"
+#include "utility_library/ErrorKX.h"
 
 #include <QByteArray>
 #include <QSet>

@@ -12,8 +12,8 @@
 #include "generator/ReglasLote.h"
 #include "generator/RepositorioLote.h"
 #include "progress/Dll_Display.h"
-#include "utility_library/CarpetasPrograma.h"
 #include "utility_library/ArchivoPublicado.h"
+#include "utility_library/CarpetasPrograma.h"
 #include "utility_library/ErrorKX.h"
 #include "utility_library/LogKX.h"
 #include "utility_library/Operador.h"
@@ -38,12 +38,12 @@ QString LoteNovedades::Descartar(int filas) {
                   QStringLiteral("¿Descartar las %1 filas cargadas?"));
 }
 
-LoteNovedades::LoteNovedades(EstadoLote& estado, RepositorioLote& repositorio,
-                             Dll_Display& cartel, FuenteParametros fuente)
+LoteNovedades::LoteNovedades(EstadoLote& estado, RepositorioLote& repositorio, Dll_Display& cartel,
+                             FuenteParametros fuente)
     : estado_(estado), repositorio_(repositorio), cartel_(cartel), fuente_(std::move(fuente)) {}
 
-LoteNovedades::LoteNovedades(EstadoLote& estado, RepositorioLote& repositorio,
-                             Dll_Display& cartel, const ParametrosLote& parametros)
+LoteNovedades::LoteNovedades(EstadoLote& estado, RepositorioLote& repositorio, Dll_Display& cartel,
+                             const ParametrosLote& parametros)
     : estado_(estado), repositorio_(repositorio), cartel_(cartel), parametros_(parametros) {}
 
 void LoteNovedades::RefrescaParametros() {

@@ -1,8 +1,8 @@
 #include "main_window/FrmTarvelo.h"
 
-#include "generator/ArchivosCambio.h"
 #include "formulario_lote/EstadoVentana.h"
 #include "formulario_lote/FormularioLote.h"
+#include "generator/ArchivosCambio.h"
 #include "generator/FilaNovedad.h"
 #include "generator/LoteNovedades.h"
 #include "main_window/CamposVentana.h"
@@ -72,8 +72,8 @@ QLabel* etiqueta(const QString& nombre, const QString& texto, QWidget* padre) {
 } // namespace
 
 FrmTarvelo::FrmTarvelo(FormularioLote& formulario, ConsultasVentana* consultas, QWidget* padre)
-    : QMainWindow(padre), formulario_(formulario), lote_(formulario.lote()),
-      consultas_(consultas), campos_(new CamposVentana(this)),
+    : QMainWindow(padre), formulario_(formulario), lote_(formulario.lote()), consultas_(consultas),
+      campos_(new CamposVentana(this)),
       modelo_(new ModeloGrilla(formulario.ventana().grilla, this)) {
     setObjectName(QStringLiteral("FrmTarvelo"));
     setWindowTitle(kTitulo);

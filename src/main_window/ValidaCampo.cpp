@@ -1,8 +1,8 @@
 #include "main_window/ValidaCampo.h"
 
-#include "generator/CargadorLote.h"
 #include "formulario_lote/EstadoVentana.h"
 #include "formulario_lote/FormularioLote.h"
+#include "generator/CargadorLote.h"
 #include "generator/LoteNovedades.h"
 #include "generator/RepositorioLote.h"
 #include "utility_library/ErrorKX.h"

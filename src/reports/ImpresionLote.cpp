@@ -6,7 +6,6 @@
 #include "utility_library/ErrorKX.h"
 #include "utility_library/QlReport.h"
 
-
 namespace {
 
 // Puts back the printer that was installed before (none in the unattended program).

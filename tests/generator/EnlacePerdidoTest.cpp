@@ -59,8 +59,8 @@ protected:
         BaseDemo::generaMasivo(esquema->conexion(), o);
         eligeLista(o.idLista, o.nombreLista);
         fijaOperador(&vigilado);
-        cargador =
-            std::make_unique<LoteNovedades>(estadoLote, *repositorio, corta, &ParametrosConfigurados);
+        cargador = std::make_unique<LoteNovedades>(estadoLote, *repositorio, corta,
+                                                   &ParametrosConfigurados);
         cargador->fijaImpresor(&impresor);
         corta.alDecimo = [this] { terminaSesion(); };
     }

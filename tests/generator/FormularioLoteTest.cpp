@@ -32,8 +32,8 @@ protected:
             p.precios = {100};
             esquema->precio(p);
         }
-        loteVentana = std::make_unique<LoteNovedades>(ventana, *repositorio, cartel,
-                                                      &ParametrosConfigurados);
+        loteVentana =
+            std::make_unique<LoteNovedades>(ventana, *repositorio, cartel, &ParametrosConfigurados);
         formulario = std::make_unique<FormularioLote>(ventana, *loteVentana);
         formulario->InicializaFormulario();
     }

@@ -502,9 +502,9 @@ TEST_P(GeneracionTest, TestigoYEtiquetasPorElServicioDeReportes) {
     esquema->ejecuta("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'NOMBRE'");
     t.ImprimeTestigo(9007199254740993, false);
     QlReport::fijaImpresora(nullptr);
-    EXPECT_EQ(impresora.llamadas, QStringList({"RP_Tarvelo|12|SUPERMERCADOS DEMO S.A.",
-                                               "MA_PRE3|12|SUPERMERCADOS DEMO S.A.",
-                                               "RP_Tarvelo|9007199254740993|"}));
+    EXPECT_EQ(impresora.llamadas,
+              QStringList({"RP_Tarvelo|12|SUPERMERCADOS DEMO S.A.",
+                           "MA_PRE3|12|SUPERMERCADOS DEMO S.A.", "RP_Tarvelo|9007199254740993|"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, GeneracionTest, valoresMotores(), nombreMotor);

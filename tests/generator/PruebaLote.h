@@ -51,8 +51,8 @@ protected:
         Reloj::fijaHoy(kHoy);
         fijaOperador(&op);
         repositorio = std::make_unique<RepositorioLoteSql>(db());
-        lote =
-            std::make_unique<LoteNovedades>(estadoLote, *repositorio, cartel, &ParametrosConfigurados);
+        lote = std::make_unique<LoteNovedades>(estadoLote, *repositorio, cartel,
+                                               &ParametrosConfigurados);
         lote->fijaImpresor(&impresor);
         nuevoPedido();
         ASSERT_TRUE(carpeta.isValid());
@@ -96,7 +96,8 @@ protected:
     // as a front end shows them.
     ResultadoCarga recarga(qint64 codigo) {
         const ResultadoCarga r = lote->CargaLote(codigo);
-        if (estadoLote.loteRecargado && estadoLote.cabecera && estadoLote.cabecera->codigo == codigo) {
+        if (estadoLote.loteRecargado && estadoLote.cabecera &&
+            estadoLote.cabecera->codigo == codigo) {
             pedido.cabecera = *estadoLote.cabecera;
             pedido.ruta = r.ruta;
         }

@@ -1,0 +1,503 @@
+#include "generator_sql/RepositorioLoteSqlInterno.h"
+
+#include "db/BaseDatos.h"
+#include "db/Conexion.h"
+#include "db/Recordset.h"
+#include "db/SentenciaPreparada.h"
+#include "db/TextoSql.h"
+#include "db/motores/Motor.h"
+#include "generator_sql/FilaDeSentencia.h"
+#include "runtime/ModGlobal.h"
+#include "schema/TablaLote.h"
+#include "utility_library/ErrorKX.h"
+#include "utility_library/QlUtil.h"
+#include "utility_library/Regional.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <vector>
+
+// The generation's writes: its transaction and lock, the rows one by one or
+// a block at a time, the marks, the commit and the rollback.
+
+using namespace repositorio_lote;
+
+namespace {
+const QString kPunto = QStringLiteral("fila_lote");
+} // namespace
+
+namespace {
+// The advisory lock of batch codes ("MV_TARV" in ASCII), the same for every
+// program that generates batches on the database.
+constexpr qint64 kCandadoCodigos = 0x4D565F54415256LL;
+// Nothing is written before the lock is held: the message says so.
+const QString kOtraGeneracion =
+    QStringLiteral("otra generación de lotes (de esta u otra estación), que tiene tomada la "
+                   "numeración de lotes,");
+const QString kPreciosTomados =
+    QStringLiteral("otra estación o generación que tiene tomados precios de este lote");
+} // namespace
+
+void RepositorioLoteSql::IniciaGeneracion() {
+    if (!db_.conexion() || !db_.conexion()->abierta()) {
+        throw FalloKX(3709, kCerrada, QStringLiteral("cmdExportar"));
+    }
+    s_->fechaTexto = QString(); // bound afresh for this connection's engine
+    s_->puntoAbierto = false;
+    s_->anticipados.clear(); // the articles may have changed since
+    s_->enGeneracion = false;
+    s_->bloqueTemporal = capacidades().bloquesPorTemporal;
+    s_->temporalCreada = false; // checked once a generation: a new link has none
+    if (capacidades().insercionCondicionada) {
+        // Without the catalogue the two statements do the same work, and
+        // the rows go one by one.
+        QStringList lote, precio;
+        try {
+            lote = TiposDe(QStringLiteral("mv_tarvelo"), ColumnasInsercion());
+            precio = TiposDe(QStringLiteral("v_ma_precios"),
+                             {QStringLiteral("ID"), QStringLiteral("ESTADO")});
+        } catch (const FalloKX&) {
+            lote.clear();
+            precio.clear();
+        }
+        const QString texto = MarcaYGraba(lote);
+        if (texto != s_->marcaYGraba) {
+            s_->marcaEInserta.reset();
+            s_->marcaYGraba = texto;
+        }
+        const QStringList bloque =
+            lote.isEmpty() || precio.isEmpty()
+                ? QStringList()
+                : QStringList{QStringLiteral("pg_catalog.int4")} + precio + lote;
+        if (bloque != s_->tiposBloque) {
+            s_->bloques.clear();
+            s_->tiposBloque = bloque;
+        }
+    }
+    // One generation at a time takes codes: the lock is held until the
+    // commit or the rollback, so the check of the code that follows and the
+    // batch's rows are one step for every other generation. Waiting for it
+    // ends at the command timeout, on the server too.
+    try {
+        db_.conexion()->BeginTransEscritura();
+    } catch (const FalloKX& f) {
+        throw esperaAgotada(f, kOtraGeneracion, true);
+    }
+    s_->enGeneracion = true;
+    try {
+        const QStringList candado = capacidades().motor().candadoDeTransaccion(
+            QStringLiteral("MV_TARVELO"), kCandadoCodigos, db_.conexion()->CommandTimeout);
+        for (const QString& orden : candado) {
+            directa(orden);
+        }
+    } catch (const FalloKX& f) {
+        // Not holding the lock, the transaction must not go on.
+        const FalloKX contado = esperaAgotada(f, kOtraGeneracion, true);
+        DescartaGeneracion();
+        throw contado;
+    } catch (...) {
+        DescartaGeneracion();
+        throw;
+    }
+}
+
+FalloKX RepositorioLoteSql::esperaAgotada(const FalloKX& f, const QString& que,
+                                          bool antesDeGrabar) const {
+    if (!db_.conexion() || !db_.conexion()->bloqueada()) {
+        return f;
+    }
+    ErrorKX e = f.error();
+    e.descripcion = QStringLiteral("Se dejó de esperar a %1 después de %2 segundos (tiempo de "
+                                   "espera de comandos)%3. (%4)")
+                        .arg(que)
+                        .arg(db_.conexion()->CommandTimeout)
+                        .arg(antesDeGrabar ? QStringLiteral(": el lote no se grabó") : QString())
+                        .arg(f.error().descripcion);
+    return FalloKX(e);
+}
+
+const QString& RepositorioLoteSql::Insercion() {
+    static const QString insercion = [] {
+        const QStringList& columnas = TablaLote::ColumnasGrabadas();
+        QString marcas = QStringLiteral("?");
+        for (int i = 0; i < columnas.size(); ++i) {
+            marcas += QStringLiteral(",?");
+        }
+        return QStringLiteral("INSERT INTO MV_TARVELO (Codigo,") + columnas.join(QLatin1Char(',')) +
+               QStringLiteral(") VALUES(") + marcas + QLatin1Char(')');
+    }();
+    return insercion;
+}
+
+QVariantList RepositorioLoteSql::valoresInsercion(qint64 codigo, const FilaAGrabar& fila) {
+    QVariantList valores;
+    valores.reserve(fila.valores.size() + 1);
+    valores << codigo;
+    for (const QString& v : fila.valores) {
+        valores << v;
+    }
+    // The date as a date: the schemas store it as one.
+    if (fila.fecha != s_->fechaTexto || s_->fechaTexto.isNull()) {
+        const QDate d = Regional::leeFecha(fila.fecha);
+        s_->fechaTexto = fila.fecha;
+        s_->fechaValor = d.isValid() ? fecha(d) : QVariant();
+    }
+    if (s_->fechaValor.isValid()) {
+        valores[TablaLote::PosicionEnInsercion(TablaLote::Fecha)] = s_->fechaValor;
+    }
+    return valores;
+}
+
+QStringList RepositorioLoteSql::TiposDe(const QString& tabla, const QStringList& columnas) {
+    const QString catalogo = capacidades().motor().tiposDeColumnas(tabla);
+    if (catalogo.isEmpty()) {
+        return {};
+    }
+    SentenciaPreparada tipos(db_, catalogo, QStringLiteral("cmdExportar"));
+    tipos.ejecuta({});
+    QHash<QString, QString> tipo;
+    while (tipos.siguiente()) {
+        tipo.insert(tipos.valor(0).toString().toLower(), tipos.valor(1).toString());
+    }
+    tipos.termina();
+    QStringList r;
+    for (const QString& columna : columnas) {
+        const QString t = tipo.value(columna.toLower());
+        if (t.isEmpty()) {
+            return {};
+        }
+        r << t;
+    }
+    return r;
+}
+
+QStringList RepositorioLoteSql::ColumnasInsercion() {
+    return QStringList{QStringLiteral("Codigo")} + TablaLote::ColumnasGrabadas();
+}
+
+QString RepositorioLoteSql::TextoBloque(int filas) const {
+    // Every value cast to its column's type, as in the single row's
+    // statement. The price rows of the block are marked once each, on the
+    // state seen at load when there is one; a row goes in when it marks no
+    // price row, marks whatever its state, or its price row was marked. The
+    // rows go in in their order, so the table numbers them as one by one.
+    const QStringList columnas = ColumnasInsercion();
+    QString fila = QStringLiteral("(");
+    for (int i = 0; i < s_->tiposBloque.size(); ++i) {
+        fila += (i ? QStringLiteral(", CAST(? AS ") : QStringLiteral("CAST(? AS ")) +
+                s_->tiposBloque[i] + QLatin1Char(')');
+    }
+    fila += QLatin1Char(')');
+    QString valores;
+    valores.reserve((fila.size() + 2) * filas);
+    for (int i = 0; i < filas; ++i) {
+        if (i) {
+            valores += QStringLiteral(", ");
+        }
+        valores += fila;
+    }
+    const QString lista = columnas.join(QStringLiteral(", "));
+    return QStringLiteral("WITH d (kx_n, kx_marca, kx_estado, ") + lista +
+           QStringLiteral(") AS (VALUES ") + valores +
+           QStringLiteral("), m AS (UPDATE V_MA_PRECIOS p SET ESTADO = '1-M', CAMBIOCODBARRA = 0 "
+                          "FROM (SELECT DISTINCT kx_marca, kx_estado FROM d WHERE kx_marca IS NOT "
+                          "NULL) x WHERE p.ID = x.kx_marca AND (x.kx_estado IS NULL OR p.ESTADO = "
+                          "x.kx_estado) RETURNING p.ID), e AS (SELECT * FROM d WHERE kx_marca IS "
+                          "NULL OR kx_estado IS NULL OR kx_marca IN (SELECT ID FROM m)), i AS "
+                          "(INSERT INTO MV_TARVELO (") +
+           lista + QStringLiteral(") SELECT ") + lista +
+           QStringLiteral(" FROM e ORDER BY kx_n) SELECT kx_n FROM e");
+}
+
+bool RepositorioLoteSql::GrabaEnBloques() const {
+    return s_->enGeneracion && (!s_->tiposBloque.isEmpty() || s_->bloqueTemporal);
+}
+
+namespace {
+const QString kPuntoBloque = QStringLiteral("bloque_lote");
+} // namespace
+
+QVariantList RepositorioLoteSql::valoresDeBloque(qint64 codigo,
+                                                 const std::vector<FilaDeBloque>& filas) {
+    // Each row: its place, the price row and its state at load, then the
+    // batch row's values.
+    QVariantList valores;
+    for (int i = 0; i < int(filas.size()); ++i) {
+        const FilaDeBloque& f = filas[size_t(i)];
+        valores << i;
+        if (f.marca) {
+            valores << f.marca->id;
+            valores << (f.marca->estadoAlCargar.isEmpty() ? QVariant()
+                                                          : QVariant(f.marca->estadoAlCargar));
+        } else {
+            valores << QVariant() << QVariant();
+        }
+        valores += valoresInsercion(codigo, f.fila);
+    }
+    return valores;
+}
+
+void RepositorioLoteSql::deshaceBloque(const FalloKX& f, const CapacidadesMotor& c) {
+    // Undone whole; the rows then go one by one, and the one that fails is
+    // told as such. Not undone: the generation cannot go on. A lock the wait
+    // gave up on is not waited for again row by row.
+    const bool agotada = db_.conexion() && db_.conexion()->bloqueada();
+    const FalloKX contado = esperaAgotada(f, kPreciosTomados, false);
+    directa(c.vuelveAPunto(kPuntoBloque));
+    directa(c.liberaPunto(kPuntoBloque));
+    if (agotada) {
+        throw contado;
+    }
+}
+
+bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloque>& filas,
+                                     std::vector<bool>& grabadas) {
+    grabadas.clear();
+    if (!GrabaEnBloques() || filas.size() < 2) {
+        return false;
+    }
+    if (s_->tiposBloque.isEmpty()) {
+        return GrabaBloqueTemporal(codigo, filas, grabadas);
+    }
+    const CapacidadesMotor c = capacidades();
+    const int n = int(filas.size());
+    std::unique_ptr<SentenciaPreparada>& s = s_->bloques[n];
+    const QVariantList valores = valoresDeBloque(codigo, filas);
+    directa(c.puntoGuardado(kPuntoBloque));
+    std::vector<bool> r(size_t(n), false);
+    try {
+        if (!s) {
+            s = std::make_unique<SentenciaPreparada>(db_, TextoBloque(n),
+                                                     QStringLiteral("cmdExportar"));
+        }
+        SentenciaPreparada& b = *s;
+        b.ejecuta(valores);
+        while (b.siguiente()) {
+            const int i = b.valor(0).toInt();
+            if (i >= 0 && i < n) {
+                r[size_t(i)] = true;
+            }
+        }
+        b.termina();
+        directa(c.liberaPunto(kPuntoBloque));
+    } catch (const FalloKX& f) {
+        deshaceBloque(f, c);
+        return false;
+    }
+    grabadas = std::move(r);
+    return true;
+}
+
+namespace {
+const QString kTemporal = QStringLiteral("temp.kx_bloque_lote");
+} // namespace
+
+bool RepositorioLoteSql::GrabaBloqueTemporal(qint64 codigo, const std::vector<FilaDeBloque>& filas,
+                                             std::vector<bool>& grabadas) {
+    const CapacidadesMotor c = capacidades();
+    const int n = int(filas.size());
+    const QStringList columnas = ColumnasInsercion();
+    const QString lista = columnas.join(QStringLiteral(", "));
+    const QVariantList valores = valoresDeBloque(codigo, filas);
+    const QString rutina = QStringLiteral("cmdExportar");
+    directa(c.puntoGuardado(kPuntoBloque));
+    std::vector<bool> r(size_t(n), false);
+    try {
+        if (!s_->temporalCreada) {
+            // Untyped columns keep each value as it was bound: the insert
+            // from it converts them as a direct insert would.
+            directa(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kx_bloque_lote (kx_n, "
+                                   "kx_marca, kx_estado, ") +
+                    lista + QLatin1Char(')'));
+            directa(QStringLiteral("DELETE FROM ") + kTemporal);
+            s_->temporalCreada = true;
+        }
+        std::unique_ptr<SentenciaPreparada>& llena = s_->llenaTemporal[n];
+        if (!llena) {
+            const QString fila =
+                QLatin1Char('(') + marcas(int(columnas.size()) + 3) + QLatin1Char(')');
+            QStringList todas;
+            for (int i = 0; i < n; ++i) {
+                todas << fila;
+            }
+            llena = std::make_unique<SentenciaPreparada>(
+                db_,
+                QStringLiteral("INSERT INTO ") + kTemporal + QStringLiteral(" VALUES ") +
+                    todas.join(QStringLiteral(", ")),
+                rutina);
+        }
+        llena->ejecuta(valores);
+        // The price rows of the block are marked once each, on the state seen
+        // at load when there is one; a row goes in when it marks no price
+        // row, marks whatever its state, or its price row was marked.
+        SentenciaPreparada& m = sentencia(
+            s_->marcaTemporal,
+            QStringLiteral("UPDATE V_MA_PRECIOS AS p SET ESTADO = '1-M', CAMBIOCODBARRA = 0 FROM "
+                           "(SELECT DISTINCT kx_marca, kx_estado FROM ") +
+                kTemporal +
+                QStringLiteral(" WHERE kx_marca IS NOT NULL) AS x WHERE p.ID = x.kx_marca AND "
+                               "(x.kx_estado IS NULL OR p.ESTADO = x.kx_estado) RETURNING ID"),
+            rutina);
+        m.ejecuta({});
+        QSet<qint64> marcadas;
+        while (m.siguiente()) {
+            marcadas.insert(m.valor(0).toLongLong());
+        }
+        m.termina();
+        for (int i = 0; i < n; ++i) {
+            const std::optional<PrecioAMarcar>& marca = filas[size_t(i)].marca;
+            r[size_t(i)] =
+                !marca || marca->estadoAlCargar.isEmpty() || marcadas.contains(marca->id);
+            if (!r[size_t(i)]) {
+                sentencia(s_->descartaTemporal,
+                          QStringLiteral("DELETE FROM ") + kTemporal +
+                              QStringLiteral(" WHERE kx_n = ?"),
+                          rutina)
+                    .ejecuta({i});
+            }
+        }
+        // In their order, so the table numbers them as one by one: the
+        // staged rows were added in that order, which their rowids keep (no
+        // sort needed).
+        sentencia(s_->insertaTemporal,
+                  QStringLiteral("INSERT INTO MV_TARVELO (") + lista + QStringLiteral(") SELECT ") +
+                      lista + QStringLiteral(" FROM ") + kTemporal +
+                      QStringLiteral(" ORDER BY rowid"),
+                  rutina)
+            .ejecuta({});
+        sentencia(s_->vaciaTemporal, QStringLiteral("DELETE FROM ") + kTemporal, rutina)
+            .ejecuta({});
+        directa(c.liberaPunto(kPuntoBloque));
+    } catch (const FalloKX& f) {
+        // The table itself goes too when this block made it.
+        s_->temporalCreada = false;
+        deshaceBloque(f, c);
+        return false;
+    }
+    grabadas = std::move(r);
+    return true;
+}
+
+QString RepositorioLoteSql::MarcaYGraba(const QStringList& tipos) {
+    // The values of an INSERT ... SELECT take no type from their columns:
+    // each is cast to its column's type by its own name (pg_catalog.bpchar,
+    // not "character", which would mean one character), without length, so
+    // that the column's own length is still checked on assignment. Columns not
+    // found: no combined statement.
+    const QStringList columnas = ColumnasInsercion();
+    if (tipos.isEmpty()) {
+        return QString();
+    }
+    QStringList valores;
+    for (const QString& t : tipos) {
+        valores << QStringLiteral("CAST(? AS %1)").arg(t);
+    }
+    return QStringLiteral("WITH marca AS (UPDATE V_MA_PRECIOS SET ESTADO = '1-M', "
+                          "CAMBIOCODBARRA = 0 WHERE ID = ? AND ESTADO = ? RETURNING ID) "
+                          "INSERT INTO MV_TARVELO (") +
+           columnas.join(QLatin1Char(',')) + QStringLiteral(") SELECT ") +
+           valores.join(QLatin1Char(',')) + QStringLiteral(" FROM marca");
+}
+
+void RepositorioLoteSql::deshaceFila(const CapacidadesMotor& c) {
+    try {
+        directa(c.vuelveAPunto(kPunto));
+        directa(c.liberaPunto(kPunto));
+    } catch (...) {
+        // The link is gone with the transaction: the caller's rethrow reports it.
+    }
+}
+
+bool RepositorioLoteSql::GrabaFila(qint64 codigo, const FilaAGrabar& fila,
+                                   const std::optional<PrecioAMarcar>& marca) {
+    const CapacidadesMotor c = capacidades();
+    if (s_->puntoAbierto) {
+        // The last row's savepoint let go and this row's set in one round trip.
+        s_->puntoAbierto = false;
+        directa(c.liberaPunto(kPunto) + QStringLiteral("; ") + c.puntoGuardado(kPunto));
+    } else {
+        punto(s_->guarda, c.puntoGuardado(kPunto), c);
+    }
+    try {
+        const QVariantList valores = valoresInsercion(codigo, fila);
+        const bool enEstado = marca && !marca->estadoAlCargar.isEmpty();
+        if (enEstado && !s_->marcaYGraba.isEmpty()) {
+            // Marked on the state seen at load and inserted only then, in
+            // one statement.
+            SentenciaPreparada& u =
+                sentencia(s_->marcaEInserta, s_->marcaYGraba, QStringLiteral("cmdExportar"));
+            u.ejecuta(QVariantList{marca->id, marca->estadoAlCargar} + valores);
+            if (u.afectadas() == 0) {
+                // Another generation sent this price since it was loaded.
+                directa(c.vuelveAPunto(kPunto));
+                directa(c.liberaPunto(kPunto));
+                return false;
+            }
+        } else {
+            if (marca) {
+                SentenciaPreparada& m =
+                    enEstado ? sentencia(s_->marcaEnEstado,
+                                         QStringLiteral("UPDATE V_MA_PRECIOS SET ESTADO = '1-M', "
+                                                        "CAMBIOCODBARRA = 0 WHERE ID = ? AND "
+                                                        "ESTADO = ?"),
+                                         QStringLiteral("cmdExportar"))
+                             : sentencia(s_->marca,
+                                         QStringLiteral("UPDATE V_MA_PRECIOS SET ESTADO = '1-M', "
+                                                        "CAMBIOCODBARRA = 0 WHERE ID = ?"),
+                                         QStringLiteral("cmdExportar"));
+                m.ejecuta(enEstado ? QVariantList{marca->id, marca->estadoAlCargar}
+                                   : QVariantList{marca->id});
+                if (enEstado && m.afectadas() == 0) {
+                    // Another generation sent this price since it was loaded.
+                    directa(c.vuelveAPunto(kPunto));
+                    directa(c.liberaPunto(kPunto));
+                    return false;
+                }
+            }
+            sentencia(s_->insercion, Insercion(), QStringLiteral("cmdExportar")).ejecuta(valores);
+        }
+        if (c.sentenciasEncadenadas && !c.liberaPunto(kPunto).isEmpty()) {
+            s_->puntoAbierto = true; // let go with the next row's, or by the commit
+        } else {
+            punto(s_->libera, c.liberaPunto(kPunto), c);
+        }
+        return true;
+    } catch (const FalloKX& f) {
+        const FalloKX contado = esperaAgotada(f, kPreciosTomados, false);
+        deshaceFila(c);
+        throw contado;
+    } catch (...) {
+        deshaceFila(c);
+        throw;
+    }
+}
+
+void RepositorioLoteSql::EstampaFila(qint64 id, const QString& marcaTiempo) {
+    sentencia(s_->estampa, QStringLiteral("UPDATE MV_TARVELO SET RETRANSMITIDO = ? WHERE ID = ?"),
+              QStringLiteral("cmdExportar"))
+        .ejecuta({marcaTiempo, id});
+}
+
+void RepositorioLoteSql::ConfirmaGeneracion() {
+    if (!db_.conexion() || db_.conexion()->nivelTransaccion() == 0) {
+        throw FalloKX(3709, kCerrada, QStringLiteral("cmdExportar"));
+    }
+    s_->puntoAbierto = false; // the commit lets go of it
+    s_->enGeneracion = false;
+    db_.conexion()->CommitTrans();
+}
+
+void RepositorioLoteSql::DescartaGeneracion() {
+    s_->puntoAbierto = false;
+    s_->enGeneracion = false;
+    try {
+        if (db_.conexion() && db_.conexion()->nivelTransaccion() > 0) {
+            db_.conexion()->RollbackTrans();
+        }
+    } catch (const FalloKX&) {
+        // A connection that is gone took the transaction with it.
+    }
+}

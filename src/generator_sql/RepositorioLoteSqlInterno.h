@@ -1,0 +1,66 @@
+#pragma once
+
+// What the batch repository's source files share: its prepared statements
+// and the few texts and limits every part of it uses.
+
+#include "generator_sql/RepositorioLoteSql.h"
+
+#include "db/SentenciaPreparada.h"
+#include "generator_sql/FilaDeSentencia.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace repositorio_lote {
+inline const QString kCerrada = QStringLiteral("La conexión con la base de datos no está abierta.");
+// Codes per query of the last prices and of the scale articles: well inside
+// every engine's limit of bound values.
+inline constexpr int kCodigosPorConsulta = 400;
+// `n` value marks for an IN list.
+QString marcas(int n);
+} // namespace repositorio_lote
+
+struct RepositorioLoteSql::Sentencias {
+    std::unique_ptr<SentenciaPreparada> articulo, tipo, ultimoPrecio, balanza, maximo, existe,
+        balanzaEnBloque, marca, marcaEnEstado, insercion, estampa, guarda, libera, marcaEInserta,
+        anotaPublicacion, publicacionHecha, pendientes, ultimosPrecios, anotaAlerta, anotaArchivo,
+        archivos, archivosConHuella, ultimaCarga, anotaCarga, anotaIncompleta;
+    bool tablasPropias = false;
+    // The program's own tables created one by one where a load needs one.
+    QSet<QString> tablasCreadas;
+    // The conditional mark and the insert as one statement, where the engine
+    // has one (empty otherwise).
+    QString marcaYGraba;
+    // The open source cursor whose rows carry their article's data.
+    CursorSentencia* conArticulo = nullptr;
+    // The last row's savepoint is still set, to be let go with the next
+    // row's savepoint statement (or by the commit).
+    bool puntoAbierto = false;
+    // The type of each value of a block row, for a cast (empty: no blocks):
+    // its place, the price row and its state at load, then the batch row.
+    QStringList tiposBloque;
+    // The block statements prepared so far, by number of rows.
+    std::map<int, std::unique_ptr<SentenciaPreparada>> bloques;
+    // Blocks staged in a temporary table (SQLite): whether this generation
+    // writes them so, whether the table is there, and its statements.
+    bool bloqueTemporal = false;
+    bool temporalCreada = false;
+    std::map<int, std::unique_ptr<SentenciaPreparada>> llenaTemporal;
+    std::unique_ptr<SentenciaPreparada> marcaTemporal, insertaTemporal, vaciaTemporal,
+        descartaTemporal;
+    bool enGeneracion = false;
+    // The batch date of the last row, as bound (every row has the same).
+    QString fechaTexto;
+    QVariant fechaValor;
+    // Type descriptions read during one load: a list has few types and many
+    // rows. Emptied whenever a source query opens.
+    QHash<QString, QString> tipos;
+    // The scale articles asked for together, by key (none: no such article).
+    QHash<QString, std::optional<ArticulosBalanza::Articulo>> anticipados;
+};
