@@ -256,6 +256,46 @@ std::optional<qint64> codigoRequerido(const Opciones& o, const char* comando, QT
     return numero;
 }
 
+// The batch's header from generar's options: the code given (a new one) or
+// the next free one, the date, and the list confirmed against the database.
+// An exit code when the options cannot make one.
+std::optional<int> cabeceraDeOpciones(LoteNovedades& lote, const std::optional<QString>& codigo,
+                                      const QString& lista, const QDate& fecha,
+                                      CabeceraLote& cabecera, QTextStream& err) {
+    try {
+        if (codigo) {
+            const LoteNovedades::CodigoRevisado c = lote.RevisaCodigo(*codigo);
+            switch (c.estado) {
+            case LoteNovedades::EstadoCodigo::Invalido:
+                err << "El codigo del lote debe ser un numero entero entre 0 y "
+                    << lote.MaximoCodigo() << ": " << codigo->trimmed() << Qt::endl;
+                return CodigoLote::Invalido;
+            case LoteNovedades::EstadoCodigo::Existente:
+                err << "El lote " << c.codigo
+                    << " ya existe; generar no regenera lotes (use regenerar)" << Qt::endl;
+                return CodigoLote::Invalido;
+            case LoteNovedades::EstadoCodigo::Nuevo:
+                break;
+            }
+            cabecera.codigo = c.codigo;
+        } else {
+            cabecera.codigo = lote.ProximoCodigo();
+        }
+        cabecera.textoCodigo = QString::number(*cabecera.codigo);
+        cabecera.fecha = Regional::fechaCorta(fecha);
+        cabecera.textoLista = lista.trimmed();
+        cabecera.lista = lote.ConfirmaLista(lista).lista;
+    } catch (const FalloKX& f) {
+        err << f.error().descripcion << Qt::endl;
+        return CodigoLote::Abandonado;
+    }
+    if (!cabecera.lista) {
+        err << "La lista de precios ingresada es inexistente: " << lista << Qt::endl;
+        return CodigoLote::Invalido;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString AyudaComandoLote() {
@@ -399,53 +439,11 @@ int ComandoGenerar(const QStringList& args, QTextStream& out, QTextStream& err) 
     }
     lote.Reinicia();
     PedidoLote pedido;
-    CabeceraLote& cabecera = pedido.cabecera;
-    if (codigo) {
-        LoteNovedades::CodigoRevisado c;
-        try {
-            c = lote.RevisaCodigo(*codigo);
-        } catch (const FalloKX& f) {
-            err << f.error().descripcion << Qt::endl;
-            return CodigoLote::Abandonado;
-        }
-        switch (c.estado) {
-        case LoteNovedades::EstadoCodigo::Invalido:
-            err << "El codigo del lote debe ser un numero entero entre 0 y " << lote.MaximoCodigo()
-                << ": " << codigo->trimmed() << Qt::endl;
-            return CodigoLote::Invalido;
-        case LoteNovedades::EstadoCodigo::Existente:
-            err << "El lote " << c.codigo << " ya existe; generar no regenera lotes (use regenerar)"
-                << Qt::endl;
-            return CodigoLote::Invalido;
-        case LoteNovedades::EstadoCodigo::Nuevo:
-            break;
-        }
-        cabecera.codigo = c.codigo;
-    } else {
-        try {
-            cabecera.codigo = lote.ProximoCodigo();
-        } catch (const FalloKX& f) {
-            err << f.error().descripcion << Qt::endl;
-            return CodigoLote::Abandonado;
-        }
+    if (const std::optional<int> r =
+            cabeceraDeOpciones(lote, codigo, *lista, fechaLote, pedido.cabecera, err)) {
+        return *r;
     }
-    cabecera.textoCodigo = QString::number(*cabecera.codigo);
     entorno.op().aceptaOtroCodigo(!codigo);
-    cabecera.fecha = Regional::fechaCorta(fechaLote);
-
-    cabecera.textoLista = lista->trimmed();
-    LoteNovedades::ListaElegida elegida;
-    try {
-        elegida = lote.ConfirmaLista(*lista);
-    } catch (const FalloKX& f) {
-        err << f.error().descripcion << Qt::endl;
-        return CodigoLote::Abandonado;
-    }
-    if (!elegida.lista) {
-        err << "La lista de precios ingresada es inexistente: " << *lista << Qt::endl;
-        return CodigoLote::Invalido;
-    }
-    cabecera.lista = elegida.lista;
     pedido.ruta = rutaDeCarpeta(*carpeta);
     pedido.recupera = !o.sinRecuperar;
 
