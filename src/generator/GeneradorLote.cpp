@@ -430,37 +430,31 @@ ResultadoGeneracion GeneradorLote::NoGenerado(ResultadoGeneracion& r) {
     return r;
 }
 
-ResultadoGeneracion GeneradorLote::Genera() {
-    ResultadoGeneracion r;
-    EstadoLote& v = lote_.estado();
-    GrillaLote& g = v.grilla;
-    RepositorioLote& repo = lote_.repositorio();
-    // A batch an earlier run committed and never published goes out first.
-    lote_.PublicaPendientes();
-
+bool GeneradorLote::RevisaPedido(ResultadoGeneracion& r) {
+    const EstadoLote& v = lote_.estado();
+    const GrillaLote& g = v.grilla;
     // The header of the load, never the request's: a list chosen after the
     // load must not lend its name to the loaded prices.
     cabecera_ = v.cabecera ? *v.cabecera : pedido_.cabecera;
     if (cabecera_.codigoLista().isEmpty()) {
         avisa(kDebeIngresarLista);
         r.estado = ResultadoGeneracion::Estado::SinLista;
-        return r;
+        return false;
     }
     if (!ReglasLote::LeeLista(cabecera_.codigoLista())) {
         // Cut to four characters it would name another list.
         avisa(kListaLarga);
         r.estado = ResultadoGeneracion::Estado::SinLista;
-        return r;
+        return false;
     }
     const std::optional<qint64> leido = cabecera_.codigo;
-    if (!leido || *leido > repo.MaximoCodigo()) {
+    if (!leido || *leido > lote_.repositorio().MaximoCodigo()) {
         r.codigo = cabecera_.textoCodigo;
         avisa(kCodigoInvalido);
         r.estado = ResultadoGeneracion::Estado::CodigoInvalido;
-        return r;
+        return false;
     }
-    qint64 codigo = *leido;
-    r.codigo = QString::number(codigo);
+    r.codigo = QString::number(*leido);
     bool hayFilas = false;
     for (int f = 1; f < g.Rows() && !hayFilas; ++f) {
         hayFilas = !FilaNovedad::EnBlanco(g, f);
@@ -468,7 +462,7 @@ ResultadoGeneracion GeneradorLote::Genera() {
     if (!hayFilas) {
         avisa(kNadaQueGenerar);
         r.estado = ResultadoGeneracion::Estado::NadaQueGenerar;
-        return r;
+        return false;
     }
     // A load cut short by a failure is never sent as if it were whole: the
     // rows it did not read stay pending, but the operator must know.
@@ -479,8 +473,23 @@ ResultadoGeneracion GeneradorLote::Genera() {
                                     "este lote.\r\n¿Generar el lote de todos modos?"),
                  QStringLiteral("ATENCIÓN")) != Operador::Si) {
         r.estado = ResultadoGeneracion::Estado::Declinado;
+        return false;
+    }
+    return true;
+}
+
+ResultadoGeneracion GeneradorLote::Genera() {
+    ResultadoGeneracion r;
+    EstadoLote& v = lote_.estado();
+    GrillaLote& g = v.grilla;
+    RepositorioLote& repo = lote_.repositorio();
+    // A batch an earlier run committed and never published goes out first.
+    lote_.PublicaPendientes();
+
+    if (!RevisaPedido(r)) {
         return r;
     }
+    qint64 codigo = *cabecera_.codigo;
     const Pasos pasos([](const ErrorKX& e) { return LoteNovedades::ReportaError(e, kRutina); });
     if (!pasos.paso([&] { lote_.RefrescaParametros(); })) {
         r.estado = ResultadoGeneracion::Estado::Abandonado;

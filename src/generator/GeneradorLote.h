@@ -109,6 +109,10 @@ private:
     // and the operator decides. False when the generation must stop (declined
     // or failed; the result says which).
     bool RevisaPrecios(ResultadoGeneracion& r);
+    // The header the rows go under (the load's, else the request's), its
+    // list and code, the rows, and an incomplete load the operator must
+    // agree to send: false, with the result's state, when it cannot go.
+    bool RevisaPedido(ResultadoGeneracion& r);
     // The list as the history folder names it.
     QString listaHistorial() const;
     // The folder the files go to, as this platform's file functions take it.
