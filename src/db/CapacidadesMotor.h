@@ -31,10 +31,10 @@ struct CapacidadesMotor {
     // An insert can wait on an update in the same statement (a data-modifying
     // WITH, PostgreSQL).
     bool insercionCondicionada = false;
-    // A block of rows can be staged in a temporary table and written from
-    // it: an UPDATE ... FROM ... RETURNING marks, an INSERT ... SELECT adds
-    // (SQLite 3.35 and later).
-    bool bloquesPorTemporal = false;
+    // A block of rows can be written in two statements: an UPDATE ... FROM
+    // (VALUES ...) RETURNING marks, a multi-row INSERT adds (SQLite 3.35 and
+    // later).
+    bool bloquesSeparados = false;
     // Savepoints inside a transaction (every engine but ODBC to Oracle).
     bool puntosDeGuardado = true;
 

@@ -14,9 +14,8 @@ ParametrosLote ParametrosConfigurados() {
     p.alertas.variacionMaxima =
         AlertasPrecio::LeeUmbral(ModGlobal::Cfg(QLatin1String(UmbralesAlerta::kClaveVariacion)),
                                  UmbralesAlerta{}.variacionMaxima);
-    p.alertas.margenMinimo =
-        AlertasPrecio::LeeUmbral(ModGlobal::Cfg(QLatin1String(UmbralesAlerta::kClaveMargen)),
-                                 UmbralesAlerta{}.margenMinimo);
+    p.alertas.margenMinimo = AlertasPrecio::LeeUmbral(
+        ModGlobal::Cfg(QLatin1String(UmbralesAlerta::kClaveMargen)), UmbralesAlerta{}.margenMinimo);
     p.diasRecuperacion =
         ReglasLote::LeeDias(ModGlobal::Cfg(QLatin1String(ParametrosLote::kClaveDiasRecuperacion)),
                             ParametrosLote::kDiasRecuperacion);

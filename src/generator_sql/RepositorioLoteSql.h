@@ -99,9 +99,10 @@ private:
     // After a block failed: undone to its savepoint; throws when the failure
     // was a lock wait given up on.
     void deshaceBloque(const FalloKX& f, const CapacidadesMotor& c);
-    // A block through a temporary table, where the engine has no statement
-    // that marks and inserts at once (SQLite).
-    bool GrabaBloqueTemporal(qint64 codigo, const std::vector<FilaDeBloque>& filas,
+    // A block as two statements, where the engine has none that marks and
+    // inserts at once (SQLite): one UPDATE ... FROM (VALUES ...) RETURNING
+    // marks, one multi-row INSERT adds the rows that may go.
+    bool GrabaBloqueSeparado(qint64 codigo, const std::vector<FilaDeBloque>& filas,
                              std::vector<bool>& grabadas);
     void directa(const QString& sqlMotor);
     // When `f` is a wait for another connection's lock that ran out, the

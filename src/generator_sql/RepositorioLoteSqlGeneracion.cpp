@@ -49,8 +49,7 @@ void RepositorioLoteSql::IniciaGeneracion() {
     s_->puntoAbierto = false;
     s_->anticipados.clear(); // the articles may have changed since
     s_->enGeneracion = false;
-    s_->bloqueTemporal = capacidades().bloquesPorTemporal;
-    s_->temporalCreada = false; // checked once a generation: a new link has none
+    s_->bloqueSeparado = capacidades().bloquesSeparados;
     if (capacidades().insercionCondicionada) {
         // Without the catalogue the two statements do the same work, and
         // the rows go one by one.
@@ -213,7 +212,7 @@ QString RepositorioLoteSql::TextoBloque(int filas) const {
 }
 
 bool RepositorioLoteSql::GrabaEnBloques() const {
-    return s_->enGeneracion && (!s_->tiposBloque.isEmpty() || s_->bloqueTemporal);
+    return s_->enGeneracion && (!s_->tiposBloque.isEmpty() || s_->bloqueSeparado);
 }
 
 namespace {
@@ -260,7 +259,7 @@ bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloq
         return false;
     }
     if (s_->tiposBloque.isEmpty()) {
-        return GrabaBloqueTemporal(codigo, filas, grabadas);
+        return GrabaBloqueSeparado(codigo, filas, grabadas);
     }
     const CapacidadesMotor c = capacidades();
     const int n = int(filas.size());
@@ -291,89 +290,83 @@ bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloq
     return true;
 }
 
-namespace {
-const QString kTemporal = QStringLiteral("temp.kx_bloque_lote");
-} // namespace
-
-bool RepositorioLoteSql::GrabaBloqueTemporal(qint64 codigo, const std::vector<FilaDeBloque>& filas,
+bool RepositorioLoteSql::GrabaBloqueSeparado(qint64 codigo, const std::vector<FilaDeBloque>& filas,
                                              std::vector<bool>& grabadas) {
     const CapacidadesMotor c = capacidades();
     const int n = int(filas.size());
-    const QStringList columnas = ColumnasInsercion();
-    const QString lista = columnas.join(QStringLiteral(", "));
-    const QVariantList valores = valoresDeBloque(codigo, filas);
     const QString rutina = QStringLiteral("cmdExportar");
     directa(c.puntoGuardado(kPuntoBloque));
     std::vector<bool> r(size_t(n), false);
     try {
-        if (!s_->temporalCreada) {
-            // Untyped columns keep each value as it was bound: the insert
-            // from it converts them as a direct insert would.
-            directa(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kx_bloque_lote (kx_n, "
-                                   "kx_marca, kx_estado, ") +
-                    lista + QLatin1Char(')'));
-            directa(QStringLiteral("DELETE FROM ") + kTemporal);
-            s_->temporalCreada = true;
-        }
-        std::unique_ptr<SentenciaPreparada>& llena = s_->llenaTemporal[n];
-        if (!llena) {
-            const QString fila =
-                QLatin1Char('(') + marcas(int(columnas.size()) + 3) + QLatin1Char(')');
-            QStringList todas;
-            for (int i = 0; i < n; ++i) {
-                todas << fila;
+        // The price rows of the block are marked once each, on the state seen
+        // at load when there is one.
+        QVariantList aMarcar;
+        aMarcar.reserve(2 * n);
+        for (const FilaDeBloque& f : filas) {
+            if (f.marca) {
+                aMarcar << f.marca->id
+                        << (f.marca->estadoAlCargar.isEmpty() ? QVariant()
+                                                              : QVariant(f.marca->estadoAlCargar));
+            } else {
+                aMarcar << QVariant() << QVariant();
             }
-            llena = std::make_unique<SentenciaPreparada>(
+        }
+        std::unique_ptr<SentenciaPreparada>& marca = s_->marcaBloque[n];
+        if (!marca) {
+            QStringList pares;
+            for (int i = 0; i < n; ++i) {
+                pares << QStringLiteral("(?, ?)");
+            }
+            marca = std::make_unique<SentenciaPreparada>(
                 db_,
-                QStringLiteral("INSERT INTO ") + kTemporal + QStringLiteral(" VALUES ") +
-                    todas.join(QStringLiteral(", ")),
+                QStringLiteral("UPDATE V_MA_PRECIOS AS p SET ESTADO = '1-M', CAMBIOCODBARRA = 0 "
+                               "FROM (SELECT DISTINCT column1 AS kx_marca, column2 AS kx_estado "
+                               "FROM (VALUES ") +
+                    pares.join(QStringLiteral(", ")) +
+                    QStringLiteral(") WHERE column1 IS NOT NULL) AS x WHERE p.ID = x.kx_marca AND "
+                                   "(x.kx_estado IS NULL OR p.ESTADO = x.kx_estado) RETURNING ID"),
                 rutina);
         }
-        llena->ejecuta(valores);
-        // The price rows of the block are marked once each, on the state seen
-        // at load when there is one; a row goes in when it marks no price
-        // row, marks whatever its state, or its price row was marked.
-        SentenciaPreparada& m = sentencia(
-            s_->marcaTemporal,
-            QStringLiteral("UPDATE V_MA_PRECIOS AS p SET ESTADO = '1-M', CAMBIOCODBARRA = 0 FROM "
-                           "(SELECT DISTINCT kx_marca, kx_estado FROM ") +
-                kTemporal +
-                QStringLiteral(" WHERE kx_marca IS NOT NULL) AS x WHERE p.ID = x.kx_marca AND "
-                               "(x.kx_estado IS NULL OR p.ESTADO = x.kx_estado) RETURNING ID"),
-            rutina);
-        m.ejecuta({});
+        SentenciaPreparada& m = *marca;
+        m.ejecuta(aMarcar);
         QSet<qint64> marcadas;
         while (m.siguiente()) {
             marcadas.insert(m.valor(0).toLongLong());
         }
         m.termina();
+        // A row goes in when it marks no price row, marks whatever its
+        // state, or its price row was marked; in their order, one statement
+        // for them all, so the table numbers them as one by one.
+        QVariantList valores;
+        int entran = 0;
         for (int i = 0; i < n; ++i) {
-            const std::optional<PrecioAMarcar>& marca = filas[size_t(i)].marca;
-            r[size_t(i)] =
-                !marca || marca->estadoAlCargar.isEmpty() || marcadas.contains(marca->id);
-            if (!r[size_t(i)]) {
-                sentencia(s_->descartaTemporal,
-                          QStringLiteral("DELETE FROM ") + kTemporal +
-                              QStringLiteral(" WHERE kx_n = ?"),
-                          rutina)
-                    .ejecuta({i});
+            const std::optional<PrecioAMarcar>& p = filas[size_t(i)].marca;
+            r[size_t(i)] = !p || p->estadoAlCargar.isEmpty() || marcadas.contains(p->id);
+            if (r[size_t(i)]) {
+                valores += valoresInsercion(codigo, filas[size_t(i)].fila);
+                ++entran;
             }
         }
-        // In their order, so the table numbers them as one by one: the
-        // staged rows were added in that order, which their rowids keep (no
-        // sort needed).
-        sentencia(s_->insertaTemporal,
-                  QStringLiteral("INSERT INTO MV_TARVELO (") + lista + QStringLiteral(") SELECT ") +
-                      lista + QStringLiteral(" FROM ") + kTemporal +
-                      QStringLiteral(" ORDER BY rowid"),
-                  rutina)
-            .ejecuta({});
-        sentencia(s_->vaciaTemporal, QStringLiteral("DELETE FROM ") + kTemporal, rutina)
-            .ejecuta({});
+        if (entran > 0) {
+            std::unique_ptr<SentenciaPreparada>& inserta = s_->insertaBloque[entran];
+            if (!inserta) {
+                const QString fila =
+                    QLatin1Char('(') + marcas(int(ColumnasInsercion().size())) + QLatin1Char(')');
+                QStringList todas;
+                for (int i = 0; i < entran; ++i) {
+                    todas << fila;
+                }
+                inserta = std::make_unique<SentenciaPreparada>(
+                    db_,
+                    QStringLiteral("INSERT INTO MV_TARVELO (") +
+                        ColumnasInsercion().join(QStringLiteral(", ")) +
+                        QStringLiteral(") VALUES ") + todas.join(QStringLiteral(", ")),
+                    rutina);
+            }
+            inserta->ejecuta(valores);
+        }
         directa(c.liberaPunto(kPuntoBloque));
     } catch (const FalloKX& f) {
-        // The table itself goes too when this block made it.
-        s_->temporalCreada = false;
         deshaceBloque(f, c);
         return false;
     }

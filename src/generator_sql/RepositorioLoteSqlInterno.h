@@ -47,13 +47,11 @@ struct RepositorioLoteSql::Sentencias {
     QStringList tiposBloque;
     // The block statements prepared so far, by number of rows.
     std::map<int, std::unique_ptr<SentenciaPreparada>> bloques;
-    // Blocks staged in a temporary table (SQLite): whether this generation
-    // writes them so, whether the table is there, and its statements.
-    bool bloqueTemporal = false;
-    bool temporalCreada = false;
-    std::map<int, std::unique_ptr<SentenciaPreparada>> llenaTemporal;
-    std::unique_ptr<SentenciaPreparada> marcaTemporal, insertaTemporal, vaciaTemporal,
-        descartaTemporal;
+    // Blocks as two statements (SQLite): the marks, then the rows whose
+    // price rows were marked. Whether this generation writes them so, and
+    // the statements by number of rows.
+    bool bloqueSeparado = false;
+    std::map<int, std::unique_ptr<SentenciaPreparada>> marcaBloque, insertaBloque;
     bool enGeneracion = false;
     // The batch date of the last row, as bound (every row has the same).
     QString fechaTexto;

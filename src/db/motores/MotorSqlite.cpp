@@ -40,7 +40,7 @@ QString MotorSqlite::producto() const {
 void MotorSqlite::capacidades(CapacidadesMotor& c, bool odbc) const {
     c.leeMientrasEjecuta = !odbc;
     c.fechasComoTexto = fechasComoTexto();
-    c.bloquesPorTemporal = !odbc;
+    c.bloquesSeparados = !odbc;
 }
 
 QString MotorSqlite::opcionesDeConexion(int segundos) const {
