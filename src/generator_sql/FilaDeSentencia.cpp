@@ -124,9 +124,15 @@ void CursorSentencia::registraEn(CursorSentencia** registro) {
 
 std::optional<std::optional<ArticuloLote>>
 CursorSentencia::articulo(const QString& idArticulo) const {
+    // Names kept once: the column of each is then found by its text block.
     static const QString kHay = QStringLiteral("KXA_HAY");
+    static const QString kId = QStringLiteral("IDARTICULO");
+    static const QString kColumnas[] = {
+        QStringLiteral("KXA_TASAIVA"), QStringLiteral("KXA_CODIGOBARRA"),
+        QStringLiteral("KXA_PESABLE"), QStringLiteral("KXA_DESCRIPABREV"),
+        QStringLiteral("KXA_DESCRIPCION")};
     const int hay = indice(kHay);
-    const int id = indice(QStringLiteral("IDARTICULO"));
+    const int id = indice(kId);
     if (!hay_ || hay < 0 || id < 0) {
         return std::nullopt;
     }
@@ -139,12 +145,8 @@ CursorSentencia::articulo(const QString& idArticulo) const {
         return std::optional<ArticuloLote>();
     }
     // Read as the lookup's own values are.
-    const auto c = [&](const char* nombre) {
-        return QlUtil::NoNulo(valor(indice(QLatin1String(nombre))));
-    };
-    return std::optional<ArticuloLote>(ArticuloLote{c("KXA_TASAIVA"), c("KXA_CODIGOBARRA"),
-                                                    c("KXA_PESABLE"), c("KXA_DESCRIPABREV"),
-                                                    c("KXA_DESCRIPCION")});
+    const auto c = [&](int i) { return QlUtil::NoNulo(valor(indice(kColumnas[i]))); };
+    return std::optional<ArticuloLote>(ArticuloLote{c(0), c(1), c(2), c(3), c(4)});
 }
 
 int CursorSentencia::indice(const QString& nombre) const {

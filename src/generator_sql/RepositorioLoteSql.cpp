@@ -103,22 +103,34 @@ std::unique_ptr<CursorOrigen> RepositorioLoteSql::abre(const QString& desde, con
     const int total = cuenta.siguiente() ? int(cuenta.valor(0).toLongLong()) : 0;
     cuenta.termina();
     QString consulta = QStringLiteral("SELECT *") + desde + orden;
+    // Each row brings its article's data, found by the same lookup the
+    // loader would run for it (the first article with that code): no
+    // question per row.
+    static const QString kFrom = QStringLiteral(" FROM VT_MA_PRECIOS_ARTICULOS WHERE ");
+    static const QString kColumnas = QStringLiteral(
+        "1 AS KXA_HAY, x.TASAIVA AS KXA_TASAIVA, x.CodigoBarra AS KXA_CODIGOBARRA, x.Pesable AS "
+        "KXA_PESABLE, x.DescripAbrev AS KXA_DESCRIPABREV, x.Descripcion AS KXA_DESCRIPCION");
+    const bool unido = conArticulo && (c.cursorDeclarado || c.articuloPorRowid);
+    if (unido) {
+        Q_ASSERT(desde.startsWith(kFrom));
+        const QString condicion = desde.mid(kFrom.size());
+        consulta =
+            c.cursorDeclarado
+                ? QStringLiteral("SELECT o.*, a.* FROM VT_MA_PRECIOS_ARTICULOS o LEFT JOIN LATERAL "
+                                 "(SELECT ") +
+                      kColumnas +
+                      QStringLiteral(" FROM V_MA_ARTICULOS x WHERE x.IDARTICULO = o.IDARTICULO "
+                                     "LIMIT 1) a ON TRUE WHERE ") +
+                      condicion + orden
+                : QStringLiteral("SELECT o.*, a.* FROM VT_MA_PRECIOS_ARTICULOS o LEFT JOIN "
+                                 "(SELECT x.rowid AS KXA_FILA, ") +
+                      kColumnas +
+                      QStringLiteral(" FROM V_MA_ARTICULOS x) a ON a.KXA_FILA = (SELECT y.rowid "
+                                     "FROM V_MA_ARTICULOS y WHERE y.IDARTICULO = o.IDARTICULO "
+                                     "LIMIT 1) WHERE ") +
+                      condicion + orden;
+    }
     if (c.cursorDeclarado) {
-        if (conArticulo) {
-            // Each row brings its article's data, found by the same lookup
-            // the loader would run for it (the first article with that
-            // code): one round trip per block instead of one per row.
-            static const QString kFrom = QStringLiteral(" FROM VT_MA_PRECIOS_ARTICULOS WHERE ");
-            Q_ASSERT(desde.startsWith(kFrom));
-            consulta =
-                QStringLiteral("SELECT o.*, a.* FROM VT_MA_PRECIOS_ARTICULOS o LEFT JOIN LATERAL "
-                               "(SELECT 1 AS KXA_HAY, x.TASAIVA AS KXA_TASAIVA, x.CodigoBarra AS "
-                               "KXA_CODIGOBARRA, x.Pesable AS KXA_PESABLE, x.DescripAbrev AS "
-                               "KXA_DESCRIPABREV, x.Descripcion AS KXA_DESCRIPCION FROM "
-                               "V_MA_ARTICULOS x WHERE x.IDARTICULO = o.IDARTICULO LIMIT 1) a ON "
-                               "TRUE WHERE ") +
-                desde.mid(kFrom.size()) + orden;
-        }
         // Closed by the cursor.
         const Motor& motor = c.motor();
         const QString nombre = QStringLiteral("tarvelo_origen_%1").arg(++cursores_);
@@ -134,7 +146,7 @@ std::unique_ptr<CursorOrigen> RepositorioLoteSql::abre(const QString& desde, con
         cierra->fijaSinPreparar(true);
         auto cursor = std::make_unique<CursorSentencia>(
             std::move(trae), kBloqueCursor, std::move(cierra), total, c.fechasComoTexto);
-        if (conArticulo) {
+        if (unido) {
             cursor->registraEn(&s_->conArticulo);
         }
         return cursor;
@@ -144,7 +156,12 @@ std::unique_ptr<CursorOrigen> RepositorioLoteSql::abre(const QString& desde, con
     // statements; copied otherwise.
     const bool copia = !c.leeMientrasEjecuta;
     filas->ejecuta(valores);
-    return std::make_unique<CursorSentencia>(std::move(filas), total, copia, c.fechasComoTexto);
+    auto cursor =
+        std::make_unique<CursorSentencia>(std::move(filas), total, copia, c.fechasComoTexto);
+    if (unido) {
+        cursor->registraEn(&s_->conArticulo);
+    }
+    return cursor;
 }
 
 std::unique_ptr<CursorOrigen> RepositorioLoteSql::Pendientes(const QString& lista, const QDate& hoy,

@@ -41,6 +41,7 @@ void MotorSqlite::capacidades(CapacidadesMotor& c, bool odbc) const {
     c.leeMientrasEjecuta = !odbc;
     c.fechasComoTexto = fechasComoTexto();
     c.bloquesSeparados = !odbc;
+    c.articuloPorRowid = !odbc;
 }
 
 QString MotorSqlite::opcionesDeConexion(int segundos) const {
