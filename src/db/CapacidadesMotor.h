@@ -35,9 +35,6 @@ struct CapacidadesMotor {
     // (VALUES ...) RETURNING marks, a multi-row INSERT adds (SQLite 3.35 and
     // later).
     bool bloquesSeparados = false;
-    // A source row can bring its article's data by a join on the article
-    // table's row id, found by the same lookup the loader would run (SQLite).
-    bool articuloPorRowid = false;
     // Savepoints inside a transaction (every engine but ODBC to Oracle).
     bool puntosDeGuardado = true;
 

@@ -110,7 +110,7 @@ std::unique_ptr<CursorOrigen> RepositorioLoteSql::abre(const QString& desde, con
     static const QString kColumnas = QStringLiteral(
         "1 AS KXA_HAY, x.TASAIVA AS KXA_TASAIVA, x.CodigoBarra AS KXA_CODIGOBARRA, x.Pesable AS "
         "KXA_PESABLE, x.DescripAbrev AS KXA_DESCRIPABREV, x.Descripcion AS KXA_DESCRIPCION");
-    const bool unido = conArticulo && (c.cursorDeclarado || c.articuloPorRowid);
+    const bool unido = conArticulo && (c.cursorDeclarado || articulosConIdDeFila());
     if (unido) {
         Q_ASSERT(desde.startsWith(kFrom));
         const QString condicion = desde.mid(kFrom.size());
@@ -162,6 +162,23 @@ std::unique_ptr<CursorOrigen> RepositorioLoteSql::abre(const QString& desde, con
         cursor->registraEn(&s_->conArticulo);
     }
     return cursor;
+}
+
+bool RepositorioLoteSql::articulosConIdDeFila() {
+    // Asked once a session: where the article master is a view, each row's
+    // article is asked for on its own, as the loader always did.
+    if (!s_->articulosConIdDeFila) {
+        const QString consulta = capacidades().motor().tablaConIdDeFila();
+        bool hay = false;
+        if (!consulta.isEmpty()) {
+            SentenciaPreparada s(db_, consulta, QStringLiteral("CargaNovedades"));
+            s.ejecuta({QStringLiteral("V_MA_ARTICULOS")});
+            hay = s.siguiente();
+            s.termina();
+        }
+        s_->articulosConIdDeFila = hay;
+    }
+    return *s_->articulosConIdDeFila;
 }
 
 std::unique_ptr<CursorOrigen> RepositorioLoteSql::Pendientes(const QString& lista, const QDate& hoy,

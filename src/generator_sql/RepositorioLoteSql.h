@@ -83,6 +83,9 @@ private:
                                        const QVariantList& valores, const QString& rutina,
                                        bool conArticulo = false);
     QVariant fecha(const QDate& d) const;
+    // Whether a source row can bring its article by a join on the article
+    // master's row id (an ordinary table on SQLite).
+    bool articulosConIdDeFila();
     static const QString& Insercion();
     QVariantList valoresInsercion(qint64 codigo, const FilaAGrabar& fila);
     // The conditional mark and the insert as one statement, from the types

@@ -39,6 +39,9 @@ struct RepositorioLoteSql::Sentencias {
     QString marcaYGraba;
     // The open source cursor whose rows carry their article's data.
     CursorSentencia* conArticulo = nullptr;
+    // Whether the article master is a table a source row can join on by
+    // row id; unknown until a load asks.
+    std::optional<bool> articulosConIdDeFila;
     // The last row's savepoint is still set, to be let go with the next
     // row's savepoint statement (or by the commit).
     bool puntoAbierto = false;

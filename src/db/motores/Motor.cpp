@@ -107,6 +107,10 @@ QString Motor::cierraCursor(const QString&) const {
     return QString();
 }
 
+QString Motor::tablaConIdDeFila() const {
+    return QString();
+}
+
 QString Motor::tiposDeColumnas(const QString&) const {
     return QString();
 }

@@ -109,6 +109,10 @@ public:
     // The catalogue query that answers each column of `tabla` (lower case)
     // with the name of its type as a cast takes it; empty when not offered.
     virtual QString tiposDeColumnas(const QString& tabla) const;
+    // A query with one value mark, the name of a table: it gives a row when
+    // that name is an ordinary table whose rows have a row id the engine
+    // can join on (not a view). Empty: the engine has none.
+    virtual QString tablaConIdDeFila() const;
 
     // --- the suite's SQL Server statements on this engine (Dialecto)
     // They are rewritten into this engine's SQL; false: they run as written

@@ -37,11 +37,15 @@ QString MotorSqlite::producto() const {
     return QStringLiteral("SQLite");
 }
 
+QString MotorSqlite::tablaConIdDeFila() const {
+    return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE "
+                          "NOCASE AND upper(sql) NOT LIKE '%WITHOUT ROWID%'");
+}
+
 void MotorSqlite::capacidades(CapacidadesMotor& c, bool odbc) const {
     c.leeMientrasEjecuta = !odbc;
     c.fechasComoTexto = fechasComoTexto();
     c.bloquesSeparados = !odbc;
-    c.articuloPorRowid = !odbc;
 }
 
 QString MotorSqlite::opcionesDeConexion(int segundos) const {

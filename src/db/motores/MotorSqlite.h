@@ -19,6 +19,7 @@ public:
     bool enProceso() const override;
     bool esEsperaAgotada(qint32 nativo) const override;
     QString diaDe(const QString& columna) const override;
+    QString tablaConIdDeFila() const override;
     QString archivoEsquema() const override;
     bool reescribeSqlDeLaSuite() const override { return true; }
     bool descartaTodoSet() const override { return true; }
