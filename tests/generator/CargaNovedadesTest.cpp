@@ -302,4 +302,24 @@ TEST_P(CargaNovedadesTest, UnaFallaPorFilaPideSeguirOSalir) {
     EXPECT_FALSE(cartel.visible());
 }
 
+// The article master may be a view: each row's article is then asked for on
+// its own instead of coming with the source row, and the rows are the same.
+TEST_P(CargaNovedadesTest, ArticulosDeUnaVistaDanLasMismasFilas) {
+    ASSERT_EQ(lote->CargaNovedades(pedido).estado, ResultadoCarga::Estado::Cargado);
+    const auto deLaTabla = filas();
+    ASSERT_GT(deLaTabla.size(), 5);
+    base().ejecutaDirecto("ALTER TABLE V_MA_ARTICULOS RENAME TO V_MA_ARTICULOS_BASE");
+    base().ejecutaDirecto("CREATE VIEW V_MA_ARTICULOS AS SELECT * FROM V_MA_ARTICULOS_BASE");
+    // A new session: what the master is, is asked once a session.
+    lote.reset();
+    repositorio = std::make_unique<RepositorioLoteSql>(db());
+    lote =
+        std::make_unique<LoteNovedades>(estadoLote, *repositorio, cartel, &ParametrosConfigurados);
+    nuevoPedido();
+    eligeLista("1", "LISTA UNO");
+    op.limpia();
+    ASSERT_EQ(lote->CargaNovedades(pedido).estado, ResultadoCarga::Estado::Cargado);
+    EXPECT_EQ(filas(), deLaTabla);
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, CargaNovedadesTest, valoresMotores(), nombreMotor);
