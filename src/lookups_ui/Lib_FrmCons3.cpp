@@ -49,7 +49,11 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* padre)
     creaControles();
 }
 
-Lib_FrmCons3::~Lib_FrmCons3() = default;
+Lib_FrmCons3::~Lib_FrmCons3() {
+    // The rows go with this object's members, before the dialog hides its
+    // children: the list must not ask the model for them while it is hidden.
+    ListView1->setModel(nullptr);
+}
 
 void Lib_FrmCons3::creaControles() {
     Label1 = new QLabel(QStringLiteral("CONSULTA"), this);

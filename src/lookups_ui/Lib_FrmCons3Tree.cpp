@@ -31,7 +31,11 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* padre)
     construye();
 }
 
-Lib_FrmCons3Tree::~Lib_FrmCons3Tree() = default;
+Lib_FrmCons3Tree::~Lib_FrmCons3Tree() {
+    // The tree goes with this object's members, before the dialog hides its
+    // children: the view must not ask the model for it while it is hidden.
+    TreeV_->setModel(nullptr);
+}
 
 void Lib_FrmCons3Tree::construye() {
     CmbSearch_ = new QLineEdit(this);
