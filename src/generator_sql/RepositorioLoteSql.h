@@ -6,6 +6,7 @@
 #include "utility_library/ErrorKX.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class SentenciaPreparada;
@@ -102,6 +103,9 @@ private:
     // After a block failed: undone to its savepoint; throws when the failure
     // was a lock wait given up on.
     void deshaceBloque(const FalloKX& f, const CapacidadesMotor& c);
+    // A block's statements under its savepoint: let go when they went
+    // through; undone, and false, when they failed.
+    bool BajoPuntoDeBloque(const std::function<void()>& escribe);
     // A block as two statements, where the engine has none that marks and
     // inserts at once (SQLite): one UPDATE ... FROM (VALUES ...) RETURNING
     // marks, one multi-row INSERT adds the rows that may go.

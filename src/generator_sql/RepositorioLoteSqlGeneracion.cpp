@@ -252,6 +252,19 @@ void RepositorioLoteSql::deshaceBloque(const FalloKX& f, const CapacidadesMotor&
     }
 }
 
+bool RepositorioLoteSql::BajoPuntoDeBloque(const std::function<void()>& escribe) {
+    const CapacidadesMotor c = capacidades();
+    directa(c.puntoGuardado(kPuntoBloque));
+    try {
+        escribe();
+        directa(c.liberaPunto(kPuntoBloque));
+    } catch (const FalloKX& f) {
+        deshaceBloque(f, c);
+        return false;
+    }
+    return true;
+}
+
 bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloque>& filas,
                                      std::vector<bool>& grabadas) {
     grabadas.clear();
@@ -261,13 +274,11 @@ bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloq
     if (s_->tiposBloque.isEmpty()) {
         return GrabaBloqueSeparado(codigo, filas, grabadas);
     }
-    const CapacidadesMotor c = capacidades();
     const int n = int(filas.size());
     std::unique_ptr<SentenciaPreparada>& s = s_->bloques[n];
     const QVariantList valores = valoresDeBloque(codigo, filas);
-    directa(c.puntoGuardado(kPuntoBloque));
     std::vector<bool> r(size_t(n), false);
-    try {
+    const bool escrito = BajoPuntoDeBloque([&] {
         if (!s) {
             s = std::make_unique<SentenciaPreparada>(db_, TextoBloque(n),
                                                      QStringLiteral("cmdExportar"));
@@ -281,23 +292,19 @@ bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloq
             }
         }
         b.termina();
-        directa(c.liberaPunto(kPuntoBloque));
-    } catch (const FalloKX& f) {
-        deshaceBloque(f, c);
-        return false;
+    });
+    if (escrito) {
+        grabadas = std::move(r);
     }
-    grabadas = std::move(r);
-    return true;
+    return escrito;
 }
 
 bool RepositorioLoteSql::GrabaBloqueSeparado(qint64 codigo, const std::vector<FilaDeBloque>& filas,
                                              std::vector<bool>& grabadas) {
-    const CapacidadesMotor c = capacidades();
     const int n = int(filas.size());
     const QString rutina = QStringLiteral("cmdExportar");
-    directa(c.puntoGuardado(kPuntoBloque));
     std::vector<bool> r(size_t(n), false);
-    try {
+    const bool escrito = BajoPuntoDeBloque([&] {
         // The price rows of the block are marked once each, on the state seen
         // at load when there is one.
         QVariantList aMarcar;
@@ -365,13 +372,11 @@ bool RepositorioLoteSql::GrabaBloqueSeparado(qint64 codigo, const std::vector<Fi
             }
             inserta->ejecuta(valores);
         }
-        directa(c.liberaPunto(kPuntoBloque));
-    } catch (const FalloKX& f) {
-        deshaceBloque(f, c);
-        return false;
+    });
+    if (escrito) {
+        grabadas = std::move(r);
     }
-    grabadas = std::move(r);
-    return true;
+    return escrito;
 }
 
 QString RepositorioLoteSql::MarcaYGraba(const QStringList& tipos) {
