@@ -1,7 +1,9 @@
 #include "reports/LectorLote.h"
 #include "schema/TablaLote.h"
 
+#include "db/BaseDatos.h"
 #include "db/Conexion.h"
+#include "db/SentenciaPreparada.h"
 #include "reports/DefinicionReporte.h"
 #include "reports/ErroresReporte.h"
 #include "utility_library/CargaIncompleta.h"
@@ -25,17 +27,17 @@ const QString kFuente = QStringLiteral("QlReport");
 // inserted before this row under another code.
 QString consulta() {
     return QStringLiteral(
-               "SELECT t.ID, t.Codigo, t.IdLista, t.Nombre, t.Fecha, t.TipoMov, t.CodInterno, "
-               "t.Descripcion, t.Marca, t.PrecioVenta, t.Precio, t.PrecioCosto, t.CodBarra, "
-               "t.Tipo, t.RutaArchivo, t.Usuario, t.RETRANSMITIDO, p.Precio AS PrecioAnterior, "
-               "p.Codigo AS LoteAnterior FROM MV_TARVELO t LEFT JOIN MV_TARVELO p ON p.ID = "
-               "(SELECT MAX(q.ID) FROM MV_TARVELO q WHERE q.IdLista = t.IdLista AND "
-               "q.CodInterno = t.CodInterno AND q.Codigo <> t.Codigo AND q.ID < t.ID) "
-               "WHERE t.Codigo = ? ORDER BY t.ID");
+        "SELECT t.ID, t.Codigo, t.IdLista, t.Nombre, t.Fecha, t.TipoMov, t.CodInterno, "
+        "t.Descripcion, t.Marca, t.PrecioVenta, t.Precio, t.PrecioCosto, t.CodBarra, "
+        "t.Tipo, t.RutaArchivo, t.Usuario, t.RETRANSMITIDO, p.Precio AS PrecioAnterior, "
+        "p.Codigo AS LoteAnterior FROM MV_TARVELO t LEFT JOIN MV_TARVELO p ON p.ID = "
+        "(SELECT MAX(q.ID) FROM MV_TARVELO q WHERE q.IdLista = t.IdLista AND "
+        "q.CodInterno = t.CodInterno AND q.Codigo <> t.Codigo AND q.ID < t.ID) "
+        "WHERE t.Codigo = ? ORDER BY t.ID");
 }
 
-QString texto(const QSqlQuery& q, int i) {
-    const QVariant v = q.value(i);
+QString texto(const SentenciaPreparada& q, int i) {
+    const QVariant v = q.valor(i);
     return v.isNull() ? QString() : v.toString();
 }
 
@@ -142,27 +144,35 @@ QString LectorLote::importe(qint64 milesimas, int decimales, const QString& sepa
     return QlUtil::TextoMilesimas(milesimas, decimales, separador);
 }
 
-DatosReporte LectorLote::lee(Conexion& conexion, qint64 codigoLote, const DefinicionReporte& def,
+DatosReporte LectorLote::lee(const BaseDatos& db, qint64 codigoLote, const DefinicionReporte& def,
                              const QString& empresa) {
-    if (!conexion.abierta()) {
+    Conexion* abierta = db.conexion();
+    if (!abierta || !abierta->abierta()) {
         throw FalloKX(ErroresReporte::kSinConexion,
                       QStringLiteral("No hay conexión con la base de datos para el reporte."),
                       kFuente);
     }
-    QSqlQuery q(conexion.baseQt());
-    q.setForwardOnly(true);
-    if (!q.prepare(conexion.textoMotor(consulta()))) {
-        throw FalloKX(ErroresReporte::kLectura,
-                      QStringLiteral("No se pudieron leer las filas del reporte: %1")
-                          .arg(q.lastError().text()),
-                      kFuente);
-    }
-    q.addBindValue(codigoLote);
-    if (!q.exec()) {
-        throw FalloKX(ErroresReporte::kLectura,
-                      QStringLiteral("No se pudieron leer las filas del reporte: %1")
-                          .arg(q.lastError().text()),
-                      kFuente);
+    Conexion& conexion = *abierta;
+    // The batch's rows through the engine's own statement where it has one
+    // (SQLite): only the columns read are turned into values.
+    const auto lectura = [](const FalloKX& f) {
+        return FalloKX(ErroresReporte::kLectura,
+                       QStringLiteral("No se pudieron leer las filas del reporte: %1")
+                           .arg(f.error().descripcion),
+                       kFuente);
+    };
+    SentenciaPreparada q(db, consulta(), kFuente);
+    const auto siguiente = [&] {
+        try {
+            return q.siguiente();
+        } catch (const FalloKX& f) {
+            throw lectura(f);
+        }
+    };
+    try {
+        q.ejecuta({codigoLote});
+    } catch (const FalloKX& f) {
+        throw lectura(f);
     }
 
     DatosReporte d;
@@ -170,12 +180,12 @@ DatosReporte LectorLote::lee(Conexion& conexion, qint64 codigoLote, const Defini
     int balanza = 0;
     int avisos = 0;
     QString retransmitido;
-    while (q.next()) {
+    while (siguiente()) {
         if (d.filas.isEmpty()) {
             d.fija(CampoReporte::Codigo, texto(q, 1).trimmed());
             d.fija(CampoReporte::IdLista, texto(q, 2).trimmed());
             d.fija(CampoReporte::Lista, texto(q, 3).trimmed());
-            d.fija(CampoReporte::Fecha, fecha(q.value(4)));
+            d.fija(CampoReporte::Fecha, fecha(q.valor(4)));
             d.fija(CampoReporte::RutaArchivo, texto(q, 14).trimmed());
             d.fija(CampoReporte::Usuario, texto(q, 15).trimmed());
         }
@@ -204,7 +214,7 @@ DatosReporte LectorLote::lee(Conexion& conexion, qint64 codigoLote, const Defini
             texto(q, 13).trimmed().compare(QLatin1String("I"), Qt::CaseInsensitive) == 0
                 ? QStringLiteral("Sí")
                 : QStringLiteral("No");
-        const bool hayAnterior = !q.value(17).isNull();
+        const bool hayAnterior = !q.valor(17).isNull();
         if (hayAnterior) {
             v[int(CampoReporte::PrecioAnterior)] = aImporte(texto(q, 17));
             v[int(CampoReporte::LoteAnterior)] = texto(q, 18).trimmed();
@@ -239,6 +249,7 @@ DatosReporte LectorLote::lee(Conexion& conexion, qint64 codigoLote, const Defini
         }
         d.filas.push_back(std::move(f));
     }
+    q.termina();
     // The alerts accepted at generation say why better than the price
     // change alone: they replace the row's own mark.
     if (!d.filas.isEmpty()) {
@@ -259,10 +270,11 @@ DatosReporte LectorLote::lee(Conexion& conexion, qint64 codigoLote, const Defini
         d.fija(CampoReporte::CargaIncompleta, cargaIncompleta(conexion, codigo));
     }
     if (d.filas.isEmpty()) {
-        throw FalloKX(ErroresReporte::kSinFilas,
-                      QStringLiteral("No hay filas en MV_TARVELO con Codigo = %1: no se imprime nada.")
-                          .arg(codigoLote),
-                      kFuente);
+        throw FalloKX(
+            ErroresReporte::kSinFilas,
+            QStringLiteral("No hay filas en MV_TARVELO con Codigo = %1: no se imprime nada.")
+                .arg(codigoLote),
+            kFuente);
     }
     d.fija(CampoReporte::Titulo, def.titulo);
     d.fija(CampoReporte::Empresa, empresa.trimmed());

@@ -48,7 +48,7 @@ ReportePreparado ServicioReportes::prepara(const QString& carpeta, const PedidoR
             QStringLiteral("No hay conexión con la base de datos para el reporte %1.").arg(reporte),
             QStringLiteral("QlReport"));
     }
-    DatosReporte datos = LectorLote::lee(*conexion, pedido.codigoLote, d, pedido.empresa);
+    DatosReporte datos = LectorLote::lee(db_, pedido.codigoLote, d, pedido.empresa);
     return ReportePreparado(reporte.trimmed(), std::move(d), std::move(datos));
 }
 
