@@ -198,12 +198,6 @@ QString LoteNovedades::RutaExaminada(const QString& archivoElegido) {
     return archivoElegido.left(barra + 1) + QStringLiteral("CAMBIOS.TXT");
 }
 
-ResultadoCarga LoteNovedades::Carga(const PedidoLote& pedido) {
-    const ResultadoCarga r = CargaNovedades(pedido);
-    estado_.avisa();
-    return r;
-}
-
 ResultadoCarga LoteNovedades::CargaNovedades(const PedidoLote& pedido) {
     return CargadorNovedades(*this, pedido).CargaNovedades();
 }

@@ -157,7 +157,6 @@ public:
 
     // --- loaders
     // The pending load: starts a new batch with the request's header.
-    ResultadoCarga Carga(const PedidoLote& pedido);
     ResultadoCarga CargaNovedades(const PedidoLote& pedido);
     // The request's range, added to the rows loaded (under their header),
     // or on its own under the request's header.
