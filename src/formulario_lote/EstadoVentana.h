@@ -102,8 +102,8 @@ public:
     bool rangoSinMarcar = false;
 
     // Called with the areas that changed since the last notice; the logic
-    // calls avisa() after it changed something the window shows. The grid
-    // tells its own view (GrillaLote::Observador).
+    // calls avisa() after it changed something the window shows. The rows
+    // tell their own view (FilasLote::Observador).
     std::function<void(unsigned areas)> alCambiar;
     void avisa() override;
     // What avisa() would report now.

@@ -1,8 +1,7 @@
 #include "generator/AlertasPrecio.h"
 
-#include "generator/FilaNovedad.h"
+#include "generator/FilasLote.h"
 #include "generator/FormatoNovedad.h"
-#include "generator/GrillaLote.h"
 #include "utility_library/QlTexto.h"
 
 #include <QSet>
@@ -62,27 +61,26 @@ QStringList Motivos(const PreciosAlerta& p, const UmbralesAlerta& u) {
     return r;
 }
 
-QList<AlertaFila> Revisa(const GrillaLote& g, const QHash<qint64, qint64>& regulares,
+QList<AlertaFila> Revisa(const FilasLote& filas, const QHash<qint64, qint64>& regulares,
                          const QHash<QString, QString>& anteriores, const UmbralesAlerta& u,
                          int desde, int hasta) {
     QList<AlertaFila> r;
-    const int fin = hasta < 0 ? g.Rows() : std::min(hasta, g.Rows());
+    const int fin = hasta < 0 ? filas.Cantidad() + 1 : std::min(hasta, filas.Cantidad() + 1);
     for (int f = std::max(desde, 1); f < fin; ++f) {
-        if (FilaNovedad::EnBlanco(g, f)) {
+        if (filas.EnBlanco(f)) {
             continue;
         }
         PreciosAlerta p;
-        p.precio = Milesimas(g.Texto(f, FilaNovedad::Precio));
-        p.costo = Milesimas(g.Texto(f, FilaNovedad::PrecioCosto));
-        const QString codigo = g.Texto(f, FilaNovedad::CodInterno);
-        const auto anterior = anteriores.isEmpty()
-                                  ? anteriores.constEnd()
-                                  : anteriores.constFind(codigo.trimmed());
+        p.precio = filas.Importe(f, FilaNovedad::Precio);
+        p.costo = filas.Importe(f, FilaNovedad::PrecioCosto);
+        const QString codigo = filas.Texto(f, FilaNovedad::CodInterno);
+        const auto anterior =
+            anteriores.isEmpty() ? anteriores.constEnd() : anteriores.constFind(codigo.trimmed());
         if (anterior != anteriores.constEnd()) {
             p.anterior = Milesimas(*anterior);
         }
         bool ok = false;
-        const qint64 id = g.Texto(f, FilaNovedad::Id).trimmed().toLongLong(&ok);
+        const qint64 id = filas.Texto(f, FilaNovedad::Id).trimmed().toLongLong(&ok);
         const auto regular = ok ? regulares.constFind(id) : regulares.constEnd();
         if (regular != regulares.constEnd()) {
             p.regular = *regular;
@@ -95,15 +93,15 @@ QList<AlertaFila> Revisa(const GrillaLote& g, const QHash<qint64, qint64>& regul
     return r;
 }
 
-QStringList Articulos(const GrillaLote& g, int desde, int cuantos, int& hasta) {
+QStringList Articulos(const FilasLote& filas, int desde, int cuantos, int& hasta) {
     QStringList r;
     QSet<QString> vistos;
     int f = std::max(desde, 1);
-    for (; f < g.Rows(); ++f) {
-        if (FilaNovedad::EnBlanco(g, f)) {
+    for (; f <= filas.Cantidad(); ++f) {
+        if (filas.EnBlanco(f)) {
             continue;
         }
-        const QString c = g.Texto(f, FilaNovedad::CodInterno);
+        const QString c = filas.Texto(f, FilaNovedad::CodInterno);
         if (vistos.contains(c)) {
             continue;
         }

@@ -7,7 +7,7 @@
 #include <QStringView>
 #include <optional>
 
-class GrillaLote;
+class FilasLote;
 
 // When a price looks implausible enough to stop before it reaches a shelf.
 // Read from the configuration table; a missing or unreadable key keeps its
@@ -34,7 +34,7 @@ struct PreciosAlerta {
     std::optional<qint64> regular;
 };
 
-// One row's alert: which grid row, which article, and why (one line per rule).
+// One row's alert: which row (numbered from 1), which article, and why (one line per rule).
 struct AlertaFila {
     int fila = 0;
     QString codigo;
@@ -53,17 +53,17 @@ QStringList Motivos(const PreciosAlerta& p, const UmbralesAlerta& u);
 std::optional<qint64> Milesimas(QStringView celda);
 // Thousandths as the operator reads them: "1250,50", "1,999".
 QString Importe(qint64 milesimas);
-// Every loaded row of the grid against the rules. `regulares`: the regular
-// price of each offer row, by its Id cell; `anteriores`: the Precio cell last
-// sent for each CodInterno cell. Pure: no database, no question.
-// Rows [desde, hasta) only, when given.
-QList<AlertaFila> Revisa(const GrillaLote& grilla, const QHash<qint64, qint64>& regulares,
+// Every loaded row against the rules. `regulares`: the regular price of each
+// offer row, by its Id; `anteriores`: the Precio text last sent for each
+// CodInterno. Pure: no database, no question. Rows [desde, hasta) only, when
+// given.
+QList<AlertaFila> Revisa(const FilasLote& filas, const QHash<qint64, qint64>& regulares,
                          const QHash<QString, QString>& anteriores, const UmbralesAlerta& u,
                          int desde = 1, int hasta = -1);
-// The CodInterno cells of the loaded rows from `desde` on, each once, at most
+// The CodInterno texts of the loaded rows from `desde` on, each once, at most
 // `cuantos` of them (a batch is looked at a block at a time, so its memory
 // stays flat); `hasta` gets the row after the last one they cover.
-QStringList Articulos(const GrillaLote& grilla, int desde, int cuantos, int& hasta);
+QStringList Articulos(const FilasLote& filas, int desde, int cuantos, int& hasta);
 // A configured threshold: a non-negative number with "." or ","; anything
 // else gives `defecto`.
 double LeeUmbral(const QString& texto, double defecto);

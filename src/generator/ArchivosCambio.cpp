@@ -116,18 +116,18 @@ bool ArchivosCambio::Abre(const QString& ruta) {
     return true;
 }
 
-ArchivosCambio::Registros ArchivosCambio::Prepara(const GrillaLote& grilla, int fila) {
+ArchivosCambio::Registros ArchivosCambio::Prepara(const FilasLote& filas, int fila) {
     Registros r;
     r.reserve(salidas_.size());
     for (const std::unique_ptr<Salida>& s : salidas_) {
-        r.push_back(s->formato->Linea(grilla, fila));
+        r.push_back(s->formato->Linea(filas, fila));
     }
     return r;
 }
 
-void ArchivosCambio::Anticipa(const GrillaLote& grilla, int desde, int hasta) {
+void ArchivosCambio::Anticipa(const FilasLote& filas, int desde, int hasta) {
     for (const std::unique_ptr<Salida>& s : salidas_) {
-        s->formato->Anticipa(grilla, desde, hasta);
+        s->formato->Anticipa(filas, desde, hasta);
     }
 }
 

@@ -9,7 +9,7 @@
 
 class ArticulosBalanza;
 class FormatoSalida;
-class GrillaLote;
+class FilasLote;
 
 // The change files of one generation, in the chosen folder: one per format
 // of Formatos() (CAMBIOS.TXT for the points of sale, BALANZA.TXT for the
@@ -44,14 +44,14 @@ public:
     // the operator is told and false is returned. Leftovers of a killed
     // generation in that folder are removed.
     bool Abre(const QString& ruta);
-    // The lines of grid row `fila`, one per format in order (empty where the
+    // The lines of row `fila`, one per format in order (empty where the
     // row gets no record, e.g. the scale file for article codes of 10000 and
     // above). The article lookup may throw FalloKX.
     using Registros = std::vector<QByteArray>;
-    Registros Prepara(const GrillaLote& grilla, int fila);
+    Registros Prepara(const FilasLote& filas, int fila);
     // Rows `desde` to `hasta` (excluded) are prepared next: their lookups
     // are asked together. May throw FalloKX.
-    void Anticipa(const GrillaLote& grilla, int desde, int hasta);
+    void Anticipa(const FilasLote& filas, int desde, int hasta);
     // Adds a row's lines to the files to publish (after Abre()). A write
     // that fails is reported by Escribe().
     void Agrega(const Registros& registros);

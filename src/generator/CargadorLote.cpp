@@ -16,7 +16,7 @@ const QString CargadorLote::kCodigoInvalido =
     QStringLiteral("El código de la novedad debe ser un número entero.");
 
 namespace {
-// The stored column each grid column is read back from: its own, and for the
+// The stored column each row column is read back from: its own, and for the
 // Id cells the batch table's row, which names the row from here on. The mark
 // is not stored.
 const QStringList& columnasLeidas() {
@@ -81,31 +81,27 @@ ResultadoCarga CargadorLote::CargaLote(qint64 codigo) {
                           r.ruta = campo(QStringLiteral("RUTAARCHIVO"));
                       },
                       [&] {
-                          lote_.ArmaGrilla();
+                          lote_.VaciaLote();
                           // From here on the Id cells name batch-table rows.
                           v.loteRecargado = true;
                           v.cabecera = cabecera;
                       }})) {
         return termina(ResultadoCarga::Estado::Abandonado);
     }
-    GrillaLote& g = v.grilla;
     int leidas = 0;
     while (rs->hay()) {
         const bool sigue = pasos.paso([&] {
-            FilaNovedad f;
+            std::array<QString, FilaNovedad::Columnas> celdas;
             const QStringList& columnas = columnasLeidas();
             for (int c = 0; c < FilaNovedad::Columnas; ++c) {
                 if (!columnas[c].isEmpty()) {
-                    f[c] = campo(columnas[c]);
+                    celdas[size_t(c)] = campo(columnas[c]);
                 }
             }
             // Every cell as it was stored, TipoIva and Tipo included: a batch
             // sent again must reach the branches byte for byte as it first did.
+            v.filas.Agrega(FilaNovedad::DeTextos(celdas));
             ++leidas;
-            if (leidas > 1) {
-                g.AgregaFila();
-            }
-            f.EnGrilla(g, g.Rows() - 1);
             lote_.MuestraAvance(leidas, total);
         });
         if (!sigue || !pasos.paso([&] { rs->siguiente(); })) {

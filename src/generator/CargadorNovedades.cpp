@@ -186,7 +186,7 @@ bool CargadorNovedades::DecisionOferta(const FilaOrigen& rs, ValoresFila& v) {
         return false; // not due yet: it comes back on a later day
     case ReglasLote::Oferta::Vigente:
         v.noMarcar = true;
-        if (YaTransmitido(v.codigo, v.precio)) {
+        if (YaTransmitido(v.codigo, v.TextoPrecio())) {
             ++yaEnviadas_;
             return false;
         }
@@ -231,22 +231,18 @@ void CargadorNovedades::RecuerdaEstado(const FilaOrigen& rs, const ValoresFila& 
     }
     lote_.estado().estadosAlCargar.insert(id, texto(rs, QStringLiteral("Estado")));
     if (!v.precioRegular.isNull()) {
-        // Kept as the price cell is: rounded to thousandths.
-        if (const auto regular =
-                AlertasPrecio::Milesimas(FormatoNovedad::ImporteTexto(v.precioRegular))) {
+        // Kept as the price is: rounded to thousandths.
+        if (const auto regular = FormatoNovedad::Milesimas(QlUtil::TextoANumero(v.precioRegular))) {
             lote_.estado().regularesDeOferta.insert(id, *regular);
         }
     }
 }
 
 void CargadorNovedades::AgregaFila(ValoresFila& v) {
-    GrillaLote& g = lote_.estado().grilla;
+    FilasLote& filas = lote_.estado().filas;
     for (;;) {
-        if (filas_ >= 1) {
-            g.AgregaFila();
-        }
+        filas.Agrega(v.Fila());
         ++filas_;
-        v.Fila().EnGrilla(g, filas_);
         if (!v.cambioCodBarra) {
             break;
         }
@@ -254,23 +250,6 @@ void CargadorNovedades::AgregaFila(ValoresFila& v) {
         v.cambioCodBarra = false;
         v.tipoMov = QStringLiteral("M");
     }
-}
-
-int CargadorNovedades::AgregaFilaManual(ValoresFila& v) {
-    GrillaLote& g = lote_.estado().grilla;
-    for (;;) {
-        if (!g.CeldaEnBlanco(g.Rows() - 1, FilaNovedad::CodInterno)) {
-            g.AgregaFila();
-        }
-        v.Fila().EnGrilla(g, g.Rows() - 1);
-        ++filas_;
-        if (!v.cambioCodBarra) {
-            break;
-        }
-        v.cambioCodBarra = false;
-        v.tipoMov = QStringLiteral("M");
-    }
-    return g.Rows() - 1;
 }
 
 ResultadoCarga CargadorNovedades::CargaNovedades() {
@@ -378,7 +357,7 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
         return termina(ResultadoCarga::Estado::Rechazado);
     }
     // A range read again after a lost link replaces the rows it had added.
-    const int filasAntes = estadoLote.grilla.Rows();
+    const int filasAntes = estadoLote.filas.Cantidad();
     const auto inicia = [&] {
         lote_.RefrescaParametros();
         columnaSugerido_ = QStringLiteral("precio") + parametros_.claseSugeridaEfectiva();
@@ -417,9 +396,10 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
             estadoLote.textoRecuperacion.clear();
         }
     };
-    const bool iniciado = manual ? pasos.pasos({inicia, fijaCabecera, abre})
-                                 : pasos.pasos({inicia, ventanaDeCarga, [&] { lote_.ArmaGrilla(); },
-                                                fijaCabecera, abre});
+    const bool iniciado =
+        manual
+            ? pasos.pasos({inicia, fijaCabecera, abre})
+            : pasos.pasos({inicia, ventanaDeCarga, [&] { lote_.VaciaLote(); }, fijaCabecera, abre});
     if (!iniciado) {
         return termina(ResultadoCarga::Estado::Abandonado);
     }
@@ -455,7 +435,7 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
     abreCartel();
     // The pending load knows its size: room for its rows and a few doubles.
     if (!manual) {
-        lote_.estado().grilla.Reserva(total + total / 16 + 2);
+        lote_.estado().filas.Reserva(total + total / 16 + 2);
     }
     lote_.IniciaAvance();
     const bool marcar = pedido_.rango.marca;
@@ -497,7 +477,7 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
             c.reset();
             if (lote_.repositorio().Reconecta()) {
                 if (manual) {
-                    estadoLote.grilla.FijaRows(std::max(filasAntes, 2));
+                    estadoLote.filas.Recorta(filasAntes);
                 }
                 cierraCartel();
                 recarga = true;
@@ -542,9 +522,9 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
             if (manual) {
                 v.noMarcar = !marcar;
                 RecuerdaEstado(fila, v);
-                const int f = AgregaFilaManual(v);
-                cancelado = lote_.MuestraAvance(f, total);
-            } else if (QlUtil::TextoAMoneda(v.precio) > 0) {
+                AgregaFila(v);
+                cancelado = lote_.MuestraAvance(estadoLote.filas.Cantidad(), total);
+            } else if (v.PrecioPositivo()) {
                 RecuerdaEstado(fila, v);
                 AgregaFila(v);
                 lote_.MuestraAvance(filas_, total);

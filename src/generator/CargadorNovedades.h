@@ -51,10 +51,8 @@ private:
     bool DecisionOferta(const FilaOrigen& rs, ValoresFila& v);
     // True when the latest batch of this list and article already sent this price.
     bool YaTransmitido(const QString& codInterno, const QString& precioVenta);
-    // Pending loader: fills the next row (the first goes into the blank row 1).
+    // Adds the row at the bottom (twice for a changed bar code).
     void AgregaFila(ValoresFila& v);
-    // Manual loader: fills the blank last row or a new row at the bottom.
-    int AgregaFilaManual(ValoresFila& v);
     RangoManual Rango() const;
     // Reads the article's VAT rate, bar code, weighable value and descriptions.
     void LeeArticulo(const QString& idArticulo, ValoresFila& v, bool manual);
@@ -71,7 +69,7 @@ private:
     QDate hoy_, manana_;
     // The days the pending load takes offers for.
     VentanaCarga ventanaCarga_;
-    int filas_ = 0; // grid rows filled by this run
+    int filas_ = 0; // rows added by this run
     // Price rows this run read, by ID: the source may give one twice.
     // Canonical whole numbers (nearly every ID) by value: small ones as bits
     // of a table indexed by the number, larger ones in a set; any other text

@@ -2,7 +2,7 @@
 
 #include "generator/CabeceraLote.h"
 #include "generator/EstadosAlCargar.h"
-#include "generator/GrillaLote.h"
+#include "generator/FilasLote.h"
 #include "generator/VentanaCarga.h"
 
 #include "utility_library/CargaIncompleta.h"
@@ -19,15 +19,16 @@ class EstadoLote {
 public:
     virtual ~EstadoLote() = default;
 
-    GrillaLote grilla;
-    // The header the grid's rows were loaded with; none while the grid holds
-    // no load. The generation writes this header, whatever the request says.
+    // The batch's rows, numbered from 1.
+    FilasLote filas;
+    // The header the rows were loaded with; none while no load is held. The generation writes this
+    // header, whatever the request says.
     std::optional<CabeceraLote> cabecera;
-    // Set by the batch reload: the grid holds a stored batch whose Id cells
+    // Set by the batch reload: the rows are a stored batch whose Id cells
     // name MV_TARVELO rows, and a generation regenerates it.
     bool loteRecargado = false;
-    // Set when the grid's load ended on a failure before reading its whole
-    // source. A generation asks before sending such a grid and records it
+    // Set when the rows' load ended on a failure before reading its whole
+    // source. A generation asks before sending such rows and records it
     // with the batch for the witness.
     std::optional<CargaIncompleta> cargaIncompleta;
     // Set by a pending load that ran to its end: the day it loaded for and

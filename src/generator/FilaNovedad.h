@@ -2,19 +2,23 @@
 
 #include "schema/TablaLote.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 #include <optional>
 #include <string_view>
 
-class GrillaLote;
+class FilasLote;
 
-// One price-change row: the eighteen texts of a grid row, in column order.
-// What each column is (its header, whether the point-of-sale record carries
-// it, where the batch table keeps it) is said once, in kColumnasGrilla below.
-// The point-of-sale record is the concatenation of its columns' cells, so
-// every such cell's width and form is part of the file layout.
+// One price change, typed: the amounts in thousandths (the files carry them
+// with three implied decimals), the VAT type, the weighable mark and the
+// no-mark flag as booleans, the codes and descriptions already cut to their
+// widths. Text is only made where a file, the batch table or the window
+// needs it (Texto). What each column is (its header, whether the
+// point-of-sale record carries it, where the batch table keeps it) is said
+// once, in kColumnasGrilla below.
 struct FilaNovedad {
     enum Columna : int {
         TipoMov = 0,
@@ -38,13 +42,48 @@ struct FilaNovedad {
         Columnas // 18
     };
 
-    std::array<QString, Columnas> celdas;
+    QString tipoMov; // "C", "M", "A", "B" or the range's letter
+    QString codInterno;
+    QString descripcion;
+    QString marca;
+    qint64 precioVenta = 0; // thousandths
+    qint64 precio = 0;
+    QString internos = kCeros9;
+    qint64 precioCosto = 0;
+    QString condIva = kCondIva;
+    bool iva21 = false; // TipoIva "0"; any other rate is "1"
+    QString fijo = kFijo;
+    QString codBarra;
+    bool pesable = false; // Tipo "I"; a blank otherwise
+    QString rubro;
+    QString aux1 = kCeros9;
+    QString aux2 = kCeros6;
+    QString id; // the row's source: a V_MA_PRECIOS row, or an MV_TARVELO row when reloaded
+    bool noMarcar = false;
+    // Cells whose text is not what their typed value writes: a stored batch
+    // is sent again with whatever its rows hold, so a row read back from the
+    // batch table keeps such a cell as its text. A loaded row has none.
+    QMap<int, QString> propios;
 
-    QString& operator[](int c) { return celdas[size_t(c)]; }
-    const QString& operator[](int c) const { return celdas[size_t(c)]; }
+    // The cell's text as the files and the batch table get it.
+    QString Texto(int columna) const;
+    // A row read back from the batch table: each cell's text as stored,
+    // typed where the text is what its value writes, kept as text otherwise.
+    static FilaNovedad DeTextos(const std::array<QString, Columnas>& celdas);
 
-    // Header texts of row 0, in column order.
+    // Header texts, in column order.
     static const QStringList& Encabezados();
+    // Columns the window never shows: the row's source and its mark.
+    static constexpr bool Oculta(int columna) { return columna == Id || columna == NoMarcar; }
+    // True for the amount columns (thousandths).
+    static constexpr bool EsImporte(int columna) {
+        return columna == PrecioVenta || columna == Precio || columna == PrecioCosto;
+    }
+    // True for the columns kept as text whatever their content.
+    static constexpr bool EsTexto(int columna) {
+        return !EsImporte(columna) && columna != TipoIva && columna != Tipo &&
+               columna != NoMarcar && columna >= 0 && columna < Columnas;
+    }
 
     // Fixed contents of the row model.
     static const QString kCeros9;   // Internos, Aux1
@@ -55,13 +94,15 @@ struct FilaNovedad {
     static const QString kSinRubro; // "99"
     static const QString kIva21;    // the rate that gives TipoIva "0"
 
-    // The row as the grid holds it at `fila`.
-    static FilaNovedad DeGrilla(const GrillaLote& grilla, int fila);
-    // Writes the row into grid row `fila` (all eighteen cells).
-    void EnGrilla(GrillaLote& grilla, int fila) const;
-    // True when no visible cell holds anything but blanks: a row where nothing
-    // was loaded.
-    static bool EnBlanco(const GrillaLote& grilla, int fila);
+    // The text of the typed cells.
+    static QString TextoTipoIva(bool iva21);
+    static QString TextoTipo(bool pesable);
+    static QString TextoNoMarcar(bool noMarcar);
+    // The amount as the files carry it: "001250500" for 1250.5; a negative
+    // amount keeps its "-"; a million or more takes more digits.
+    static QString TextoImporte(qint64 milesimas);
+    // The thousandths of a text TextoImporte writes; none for any other text.
+    static std::optional<qint64> ImporteDeTexto(QStringView texto);
 };
 
 // One grid column.

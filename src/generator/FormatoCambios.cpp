@@ -1,16 +1,16 @@
 #include "generator/FormatoCambios.h"
 
 #include "generator/FilaNovedad.h"
-#include "generator/GrillaLote.h"
+#include "generator/FilasLote.h"
 #include "utility_library/Cp1252.h"
 
 const QString FormatoCambios::kNombre = QStringLiteral("CAMBIOS.TXT");
 
-std::optional<QString> FormatoCambios::Registro(const GrillaLote& grilla, int fila) {
+std::optional<QString> FormatoCambios::Registro(const FilasLote& filas, int fila) {
     QString r;
     r.reserve(kLargo + 4);
     for (int c : ColumnasGrilla::kRegistro) {
-        grilla.AgregaCelda(fila, c, r);
+        filas.AgregaTexto(fila, c, r);
     }
     return r;
 }
@@ -19,12 +19,12 @@ QByteArray FormatoCambios::Codifica(const QString& registro) const {
     return Cp1252::codifica(registro);
 }
 
-std::optional<HallazgoFormato> FormatoCambios::Revisa(const GrillaLote& grilla, int fila) {
+std::optional<HallazgoFormato> FormatoCambios::Revisa(const FilasLote& filas, int fila) {
     // One byte per character: the record's length in the file is its length
     // in characters.
     qsizetype largo = 0;
     for (int c : ColumnasGrilla::kRegistro) {
-        largo += grilla.Celda(fila, c).size();
+        largo += filas.Largo(fila, c);
     }
     if (largo == kLargo) {
         return std::nullopt;

@@ -68,6 +68,17 @@ QString FormatoNovedad::Importe(double valor) {
     return QString::fromLatin1(texto, n);
 }
 
+std::optional<qint64> FormatoNovedad::Milesimas(double valor) {
+    if (!std::isfinite(valor)) {
+        return 0;
+    }
+    if (std::abs(valor) >= 1e12) {
+        return FilaNovedad::ImporteDeTexto(Importe(valor));
+    }
+    const qint64 milesimas = redondea(valor, 3);
+    return valor < 0 ? -milesimas : milesimas;
+}
+
 QString FormatoNovedad::ImporteTexto(const QString& texto) {
     return Importe(QlUtil::TextoANumero(texto));
 }

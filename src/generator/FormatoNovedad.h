@@ -11,6 +11,9 @@ public:
     // at least six integer digits, separators removed: 1250.5 -> "001250500".
     // One million or more gives more digits; a negative value keeps its "-".
     static QString Importe(double valor);
+    // The same amount in thousandths; none when its text (a value of a
+    // million million or more) has no 64-bit number of thousandths.
+    static std::optional<qint64> Milesimas(double valor);
     // The same for an amount read as text; empty or unreadable text counts as 0.
     static QString ImporteTexto(const QString& texto);
     // First nine characters of the trimmed code, trimmed again, zero-padded on

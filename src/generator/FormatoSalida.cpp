@@ -1,7 +1,7 @@
 #include "generator/FormatoSalida.h"
 
-QByteArray FormatoSalida::Linea(const GrillaLote& grilla, int fila) {
-    const std::optional<QString> registro = Registro(grilla, fila);
+QByteArray FormatoSalida::Linea(const FilasLote& filas, int fila) {
+    const std::optional<QString> registro = Registro(filas, fila);
     if (!registro) {
         return QByteArray();
     }

@@ -83,8 +83,8 @@ constexpr int kArticulosPorBloque = 2000;
 constexpr int kFilasPorEnvio = 200;
 
 // The identifier of the row's source.
-qint64 identificador(const GrillaLote& g, int fila) {
-    const QString id = g.Texto(fila, FilaNovedad::Id).trimmed();
+qint64 identificador(const FilasLote& filas, int fila) {
+    const QString id = filas.Texto(fila, FilaNovedad::Id).trimmed();
     const std::optional<qint64> n = ReglasLote::LeeCodigo(id);
     if (!n) {
         throw FalloKX(13,
@@ -99,14 +99,14 @@ qint64 identificador(const GrillaLote& g, int fila) {
 
 FilaAGrabar GeneradorLote::ValoresDeFila(int fila) const {
     const EstadoLote& v = lote_.estado();
-    const GrillaLote& g = v.grilla;
+    const FilasLote& filas = v.filas;
     FilaAGrabar f;
     f.fecha = cabecera_.fecha;
     // The values after the code, in the insert's column order.
     f.valores.reserve(TablaLote::Grabadas);
     for (const TablaLote::ColumnaGrabada& t : TablaLote::kGrabadas) {
         if (const int c = ColumnasGrilla::DeTabla(t.columna); c >= 0) {
-            f.valores << g.Texto(fila, c);
+            f.valores << filas.Texto(fila, c);
             continue;
         }
         switch (t.columna) {
@@ -126,7 +126,7 @@ FilaAGrabar GeneradorLote::ValoresDeFila(int fila) const {
             f.valores << lote_.parametros().usuario;
             break;
         default:
-            // Every other column is a grid cell (checked where the grid's
+            // Every other column is a row's cell (checked where the row's
             // columns are listed).
             break;
         }
@@ -136,9 +136,9 @@ FilaAGrabar GeneradorLote::ValoresDeFila(int fila) const {
 
 std::optional<PrecioAMarcar> GeneradorLote::MarcaDe(int fila) const {
     const EstadoLote& v = lote_.estado();
-    const GrillaLote& g = v.grilla;
-    const qint64 id = identificador(g, fila);
-    if (ReglasLote::DebeMarcar(g.Texto(fila, FilaNovedad::NoMarcar), cabecera_.codigoLista()) &&
+    const FilasLote& filas = v.filas;
+    const qint64 id = identificador(filas, fila);
+    if (ReglasLote::DebeMarcar(filas.Texto(fila, FilaNovedad::NoMarcar), cabecera_.codigoLista()) &&
         !marcadas_.contains(id)) {
         return PrecioAMarcar{id, v.estadosAlCargar.value(id)};
     }
@@ -197,8 +197,7 @@ bool GeneradorLote::Escribe(const std::vector<FilaLista>& listas, const Intento&
 
 bool GeneradorLote::GrabaFila(int fila, const Intento& intento) {
     const EstadoLote& v = lote_.estado();
-    const GrillaLote& g = v.grilla;
-    const qint64 id = identificador(g, fila);
+    const qint64 id = identificador(v.filas, fila);
     if (intento.regeneracion) {
         lote_.repositorio().EstampaFila(id, intento.marcaTiempo);
         return true;
@@ -216,7 +215,7 @@ bool GeneradorLote::GrabaFila(int fila, const Intento& intento) {
 bool GeneradorLote::RevisaPrecios(ResultadoGeneracion& r) {
     const Pasos pasos([](const ErrorKX& e) { return LoteNovedades::ReportaError(e, kRutina); });
     const QString codigoLista = cabecera_.codigoListaDeLote();
-    for (int desde = 1; desde < lote_.estado().grilla.Rows();) {
+    for (int desde = 1; desde <= lote_.estado().filas.Cantidad();) {
         int hasta = desde;
         if (!pasos.paso([&] { alertas_ += lote_.AlertasDesde(codigoLista, desde, hasta); })) {
             r.estado = ResultadoGeneracion::Estado::Abandonado;
@@ -322,7 +321,8 @@ std::optional<GeneradorLote::Fallo> GeneradorLote::Corre(const Intento& intento,
                                                          ArchivosCambio& archivos,
                                                          ResultadoGeneracion& r, bool& tomado) {
     EstadoLote& v = lote_.estado();
-    GrillaLote& g = v.grilla;
+    const FilasLote& filas = v.filas;
+    const int fin = filas.Cantidad() + 1; // after the last row
     RepositorioLote& repo = lote_.repositorio();
     std::optional<Fallo> fallo;
     // A failing step is only noted: the operator is asked once the
@@ -364,12 +364,12 @@ std::optional<GeneradorLote::Fallo> GeneradorLote::Corre(const Intento& intento,
     }
 
     v.progresoMin = 0;
-    v.progresoMax = g.Rows() - 1;
+    v.progresoMax = filas.Cantidad();
     // The window repaints a few times a second, not at every row.
     QElapsedTimer reloj;
     reloj.start();
     // The rows up to here have had their lookups asked together.
-    int anticipadas = intento.anticipar ? 1 : g.Rows();
+    int anticipadas = intento.anticipar ? 1 : fin;
     // Rows whose records are ready, written a block at a time where the
     // engine takes blocks, otherwise each as soon as it is ready.
     std::vector<FilaLista> listas;
@@ -382,7 +382,7 @@ std::optional<GeneradorLote::Fallo> GeneradorLote::Corre(const Intento& intento,
         listas.clear();
         return sigue;
     };
-    for (int fila = 1; fila < g.Rows(); ++fila) {
+    for (int fila = 1; fila < fin; ++fila) {
         if (reloj.elapsed() >= 100) {
             reloj.restart();
             v.progresoValor = fila;
@@ -391,18 +391,18 @@ std::optional<GeneradorLote::Fallo> GeneradorLote::Corre(const Intento& intento,
         }
         // A row where nothing was loaded is neither written nor recorded; nor
         // is one the operator chose to leave out after its failure.
-        if (FilaNovedad::EnBlanco(g, fila) || intento.excluidas.contains(fila)) {
+        if (filas.EnBlanco(fila) || intento.excluidas.contains(fila)) {
             continue;
         }
         if (fila >= anticipadas) {
-            anticipadas = std::min(g.Rows(), fila + kArticulosPorBloque);
-            if (!paso(0, [&] { archivos.Anticipa(g, fila, anticipadas); })) {
+            anticipadas = std::min(fin, fila + kArticulosPorBloque);
+            if (!paso(0, [&] { archivos.Anticipa(filas, fila, anticipadas); })) {
                 fallo->anticipando = true;
                 return deshace();
             }
         }
         ArchivosCambio::Registros registros;
-        if (!paso(fila, [&] { registros = archivos.Prepara(g, fila); })) {
+        if (!paso(fila, [&] { registros = archivos.Prepara(filas, fila); })) {
             return deshace();
         }
         listas.push_back({fila, std::move(registros)});
@@ -413,7 +413,7 @@ std::optional<GeneradorLote::Fallo> GeneradorLote::Corre(const Intento& intento,
     if (!escribe() || !paso(0, [&] { Confirma(archivos, intento.codigo); })) {
         return deshace();
     }
-    v.progresoValor = g.Rows() - 1;
+    v.progresoValor = filas.Cantidad();
     v.avisa();
     return std::nullopt;
 }
@@ -432,7 +432,6 @@ ResultadoGeneracion GeneradorLote::NoGenerado(ResultadoGeneracion& r) {
 
 bool GeneradorLote::RevisaPedido(ResultadoGeneracion& r) {
     const EstadoLote& v = lote_.estado();
-    const GrillaLote& g = v.grilla;
     // The header of the load, never the request's: a list chosen after the
     // load must not lend its name to the loaded prices.
     cabecera_ = v.cabecera ? *v.cabecera : pedido_.cabecera;
@@ -456,8 +455,8 @@ bool GeneradorLote::RevisaPedido(ResultadoGeneracion& r) {
     }
     r.codigo = QString::number(*leido);
     bool hayFilas = false;
-    for (int f = 1; f < g.Rows() && !hayFilas; ++f) {
-        hayFilas = !FilaNovedad::EnBlanco(g, f);
+    for (int f = 1; f <= v.filas.Cantidad() && !hayFilas; ++f) {
+        hayFilas = !v.filas.EnBlanco(f);
     }
     if (!hayFilas) {
         avisa(kNadaQueGenerar);
@@ -481,7 +480,7 @@ bool GeneradorLote::RevisaPedido(ResultadoGeneracion& r) {
 ResultadoGeneracion GeneradorLote::Genera() {
     ResultadoGeneracion r;
     EstadoLote& v = lote_.estado();
-    GrillaLote& g = v.grilla;
+    FilasLote& filas = v.filas;
     RepositorioLote& repo = lote_.repositorio();
     // A batch an earlier run committed and never published goes out first.
     lote_.PublicaPendientes();
@@ -542,12 +541,12 @@ ResultadoGeneracion GeneradorLote::Genera() {
     }
 
     // Records the points of sale and scales would misread are never sent
-    // silently: the rows are flagged in the grid and the operator decides.
-    g.QuitaMarcas();
-    const RevisionFormato revision = RevisaFormato(g);
+    // silently: the rows are flagged and the operator decides.
+    filas.QuitaMarcas();
+    const RevisionFormato revision = RevisaFormato(filas);
     if (!revision.vacia()) {
         for (int f : revision.filas()) {
-            g.FijaMarcada(f, true);
+            filas.FijaMarcada(f, true);
         }
         if (pregunta(Operador::IdPregunta::FueraDeFormato,
                      kFueraDeFormato.arg(revision.Describe().join(QStringLiteral("\r\n"))),
@@ -614,8 +613,8 @@ ResultadoGeneracion GeneradorLote::Genera() {
             // Going on without the row: the batch is written again without it,
             // and its price stays pending for the next batch.
             intento.excluidas.insert(fallo->fila);
-            g.AgregaMotivo(fallo->fila,
-                           QStringLiteral("No se generó: ") + fallo->error.descripcion.trimmed());
+            filas.AgregaMotivo(fallo->fila, QStringLiteral("No se generó: ") +
+                                                fallo->error.descripcion.trimmed());
             continue;
         }
         if (respuesta == Operador::Ignorar && fallo->anticipando) {

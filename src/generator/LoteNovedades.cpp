@@ -74,18 +74,8 @@ int LoteNovedades::ReportaError(const ErrorKX& e, const QString& rutina) {
     return QlUtil::ReportaError(conRutina);
 }
 
-void LoteNovedades::ArmaGrilla() {
-    GrillaLote& g = estado_.grilla;
-    // Dropping every row clears every cell at once, however large the batch was.
-    g.FijaRows(0);
-    g.FijaCols(FilaNovedad::Columnas);
-    g.FijaRows(2);
-    const QStringList& encabezados = FilaNovedad::Encabezados();
-    for (int c = 0; c < FilaNovedad::Columnas; ++c) {
-        g.FijaTexto(0, c, encabezados[c]);
-    }
-    g.FijaColWidth(FilaNovedad::Id, 0);
-    g.FijaColWidth(FilaNovedad::NoMarcar, 0);
+void LoteNovedades::VaciaLote() {
+    estado_.filas.Vacia();
     estado_.estadosAlCargar.clear();
     estado_.regularesDeOferta.clear();
     estado_.cabecera.reset();
@@ -169,7 +159,7 @@ void LoteNovedades::Reinicia() {
         estado_.loteRecargado = false;
         estado_.progresoValor = 0;
     });
-    intenta.paso([&] { ArmaGrilla(); });
+    intenta.paso([&] { VaciaLote(); });
     estado_.avisa();
 }
 
@@ -292,25 +282,25 @@ QList<AlertaFila> LoteNovedades::AlertasDesde(const QString& lista, int desde, i
     // their rows, so that a batch of any size holds one block's answers.
     constexpr int kArticulosPorBloque = 2000;
     const QStringList articulos =
-        AlertasPrecio::Articulos(v.grilla, desde, kArticulosPorBloque, hasta);
+        AlertasPrecio::Articulos(v.filas, desde, kArticulosPorBloque, hasta);
     QHash<QString, QString> anteriores;
     if (!articulos.isEmpty()) {
         anteriores = repositorio_.UltimosPreciosTransmitidos(lista, articulos);
     }
-    return AlertasPrecio::Revisa(v.grilla, v.regularesDeOferta, anteriores, parametros_.alertas,
+    return AlertasPrecio::Revisa(v.filas, v.regularesDeOferta, anteriores, parametros_.alertas,
                                  desde, hasta);
 }
 
 void LoteNovedades::MarcaAlertas(const QList<AlertaFila>& alertas) {
     for (const AlertaFila& a : alertas) {
         for (const QString& m : a.motivos) {
-            estado_.grilla.AgregaMotivo(a.fila, QStringLiteral("Alerta: ") + m);
+            estado_.filas.AgregaMotivo(a.fila, QStringLiteral("Alerta: ") + m);
         }
     }
 }
 
 void LoteNovedades::MarcaAlertasDeCarga() {
-    GrillaLote& g = estado_.grilla;
+    FilasLote& filas = estado_.filas;
     if (!alertasAlCargar_ || !estado_.cabecera || estado_.loteRecargado) {
         return;
     }
@@ -319,13 +309,13 @@ void LoteNovedades::MarcaAlertasDeCarga() {
     // Only a preview of what "&Generar" asks about: a failure here loses
     // nothing, since the generation looks at every price again.
     Intenta([&] {
-        for (int desde = 1; desde < g.Rows();) {
+        for (int desde = 1; desde <= filas.Cantidad();) {
             int hasta = desde;
             alertas += AlertasDesde(lista, desde, hasta);
             desde = std::max(hasta, desde + 1);
         }
     });
-    g.QuitaMarcas();
+    filas.QuitaMarcas();
     MarcaAlertas(alertas);
 }
 

@@ -104,8 +104,9 @@ public:
     void fijaArticulosBalanza(ArticulosBalanza* articulos);
     ArticulosBalanza& articulosBalanza();
 
-    // --- grid and progress
-    void ArmaGrilla();
+    // --- rows and progress
+    // Drops the rows and everything they were loaded with.
+    void VaciaLote();
     // Starts a load's progress cycle at 0.
     void IniciaAvance() { ciclo_ = 0; }
     // Shows "Cargando Datos", "fila de total" and the cycling bar; true when

@@ -3,8 +3,8 @@
 #include "generator/ArchivosCambio.h"
 #include "generator/ArticulosBalanza.h"
 #include "generator/FilaNovedad.h"
+#include "generator/FilasLote.h"
 #include "generator/FormatoSalida.h"
-#include "generator/GrillaLote.h"
 #include "utility_library/Cp1252.h"
 
 #include <QSet>
@@ -87,21 +87,21 @@ QStringList RevisionFormato::Describe() const {
     return r;
 }
 
-RevisionFormato RevisaFormato(const GrillaLote& grilla) {
+RevisionFormato RevisaFormato(const FilasLote& filas) {
     RevisionFormato r;
     SinArticulos sinArticulos;
     const std::vector<std::unique_ptr<FormatoSalida>> formatos =
         ArchivosCambio::Formatos(sinArticulos, QString());
-    for (int fila = 1; fila < grilla.Rows(); ++fila) {
-        if (FilaNovedad::EnBlanco(grilla, fila)) {
+    for (int fila = 1; fila <= filas.Cantidad(); ++fila) {
+        if (filas.EnBlanco(fila)) {
             continue;
         }
         HallazgoFormato base;
         base.fila = fila;
-        base.codigo = grilla.Texto(fila, FilaNovedad::CodInterno);
+        base.codigo = filas.Texto(fila, FilaNovedad::CodInterno);
 
         for (const std::unique_ptr<FormatoSalida>& formato : formatos) {
-            if (std::optional<HallazgoFormato> h = formato->Revisa(grilla, fila)) {
+            if (std::optional<HallazgoFormato> h = formato->Revisa(filas, fila)) {
                 h->fila = base.fila;
                 h->codigo = base.codigo;
                 r.hallazgos << *h;
@@ -109,10 +109,10 @@ RevisionFormato RevisaFormato(const GrillaLote& grilla) {
         }
         // The cells the files are made of.
         for (int c : ColumnasGrilla::kRegistro) {
-            if (Cp1252::representable(grilla.Celda(fila, c))) {
+            if (filas.Representable(fila, c)) {
                 continue;
             }
-            const QString p = perdidos(grilla.Texto(fila, c));
+            const QString p = perdidos(filas.Texto(fila, c));
             if (!p.isEmpty()) {
                 HallazgoFormato h = base;
                 h.tipo = HallazgoFormato::Tipo::CaracteresPerdidos;

@@ -4,9 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-class GrillaLote;
+class FilasLote;
 
-// What would leave the fixed layout if the grid were written now. The suite
+// What would leave the fixed layout if the rows were written now. The suite
 // writes such records as they are (a one-character category, an amount of a
 // million or more or below zero make longer cells), and so do we, but never
 // without saying so: a point of sale reading fixed positions misreads every
@@ -19,7 +19,7 @@ struct HallazgoFormato {
         CaracteresPerdidos, // a cell holds characters outside Windows-1252
     };
     Tipo tipo = Tipo::LargoCambios;
-    int fila = 0;     // grid row
+    int fila = 0;     // row number, from 1
     QString codigo;   // the row's CodInterno cell, to name it
     int columna = -1; // CaracteresPerdidos: the cell's column (FilaNovedad::Columna)
     int largo = 0;    // Largo*: the record's length as written, in bytes
@@ -42,13 +42,13 @@ struct RevisionFormato {
     int filasBalanza() const;
     // Cells that would lose characters.
     int celdasConPerdidas() const;
-    // The grid rows named by any finding, ascending, each once (to mark them).
+    // The rows named by any finding, ascending, each once (to mark them).
     QList<int> filas() const;
     // One line per finding.
     QStringList Describe() const;
 };
 
-// Looks at every loaded row of the grid (blank rows are never written) the
+// Looks at every loaded row (blank rows are never written) the
 // way ArchivosCambio writes it: each file's own check of its records, then
 // the cells. Pure: no database, no file, no question.
-RevisionFormato RevisaFormato(const GrillaLote& grilla);
+RevisionFormato RevisaFormato(const FilasLote& filas);

@@ -1,6 +1,18 @@
 #include "generator/ValoresFila.h"
 
 #include "generator/FormatoNovedad.h"
+#include "utility_library/QlUtil.h"
+
+ValoresFila::Importe ValoresFila::LeeImporte(const QString& texto) {
+    Importe r;
+    const double valor = QlUtil::TextoANumero(texto);
+    if (const std::optional<qint64> m = FormatoNovedad::Milesimas(valor)) {
+        r.milesimas = *m;
+    } else {
+        r.texto = FormatoNovedad::Importe(valor);
+    }
+    return r;
+}
 
 void ValoresFila::FormateaFila(const QString& ivaPorDefecto, bool letraCompleta) {
     if (!letraCompleta) {
@@ -9,37 +21,45 @@ void ValoresFila::FormateaFila(const QString& ivaPorDefecto, bool letraCompleta)
     codigo = FormatoNovedad::CodInterno(codigo);
     descripcion = FormatoNovedad::Texto(descripcion, 30);
     marca = FormatoNovedad::Texto(marca, 15);
-    precio = FormatoNovedad::ImporteTexto(precio);
-    precio2 = FormatoNovedad::ImporteTexto(precio2);
-    costo = FormatoNovedad::ImporteTexto(costo);
-    tasaIva = FormatoNovedad::TipoIva(tasaIva, ivaPorDefecto);
+    precioVenta_ = LeeImporte(precio);
+    precio_ = LeeImporte(precio2);
+    costo_ = LeeImporte(costo);
+    iva21_ = FormatoNovedad::TipoIva(tasaIva, ivaPorDefecto) == FilaNovedad::TextoTipoIva(true);
     codBarra = FormatoNovedad::CodBarra(codBarra, codigo);
     rubro = FormatoNovedad::Rubro(rubro);
-    pesable = FormatoNovedad::Pesable(pesable);
+    pesable_ = FormatoNovedad::Pesable(pesable) == QLatin1String("1");
 }
 
 FilaNovedad ValoresFila::Fila() const {
-    static const QString blanco = QStringLiteral(" ");
-    static const QString cero = QStringLiteral("0");
-    static const QString uno = QStringLiteral("1");
     FilaNovedad f;
-    f[FilaNovedad::TipoMov] = tipoMov;
-    f[FilaNovedad::CodInterno] = codigo;
-    f[FilaNovedad::Descripcion] = descripcion;
-    f[FilaNovedad::Marca] = marca;
-    f[FilaNovedad::PrecioVenta] = precio;
-    f[FilaNovedad::Precio] = precio2;
-    f[FilaNovedad::Internos] = internos;
-    f[FilaNovedad::PrecioCosto] = costo;
-    f[FilaNovedad::CondIva] = condIva;
-    f[FilaNovedad::TipoIva] = tasaIva;
-    f[FilaNovedad::Fijo] = fijo;
-    f[FilaNovedad::CodBarra] = codBarra;
-    f[FilaNovedad::Tipo] = pesable == uno ? FilaNovedad::kPesable : blanco;
-    f[FilaNovedad::Rubro] = rubro;
-    f[FilaNovedad::Aux1] = aux1;
-    f[FilaNovedad::Aux2] = aux2;
-    f[FilaNovedad::Id] = id;
-    f[FilaNovedad::NoMarcar] = noMarcar ? uno : cero;
+    f.tipoMov = tipoMov;
+    f.codInterno = codigo;
+    f.descripcion = descripcion;
+    f.marca = marca;
+    const auto importe = [&](const Importe& i, int columna, qint64& destino) {
+        destino = i.milesimas;
+        if (!i.texto.isNull()) {
+            f.propios.insert(columna, i.texto);
+        }
+    };
+    importe(precioVenta_, FilaNovedad::PrecioVenta, f.precioVenta);
+    importe(precio_, FilaNovedad::Precio, f.precio);
+    importe(costo_, FilaNovedad::PrecioCosto, f.precioCosto);
+    f.iva21 = iva21_;
+    f.codBarra = codBarra;
+    f.pesable = pesable_;
+    f.rubro = rubro;
+    f.id = id;
+    f.noMarcar = noMarcar;
     return f;
+}
+
+QString ValoresFila::TextoPrecio() const {
+    return precioVenta_.texto.isNull() ? FilaNovedad::TextoImporte(precioVenta_.milesimas)
+                                       : precioVenta_.texto;
+}
+
+bool ValoresFila::PrecioPositivo() const {
+    return precioVenta_.texto.isNull() ? precioVenta_.milesimas > 0
+                                       : QlUtil::TextoAMoneda(precioVenta_.texto) > 0;
 }

@@ -157,15 +157,16 @@ ResultadoVerificacion VerificadorLote::Verifica(qint64 codigo) {
     std::vector<QByteArray> rehechos(size_t(archivos.CantidadFormatos()));
     std::vector<ArchivoGrabado> grabados;
     try {
-        const GrillaLote& g = v.grilla;
-        for (int f = 1; f < g.Rows(); ++f) {
-            if (FilaNovedad::EnBlanco(g, f)) {
+        const FilasLote& filas = v.filas;
+        for (int f = 1; f <= filas.Cantidad(); ++f) {
+            if (filas.EnBlanco(f)) {
                 continue;
             }
             if ((f - 1) % kArticulosPorBloque == 0) {
-                archivos.Anticipa(g, f, std::min(g.Rows(), f + kArticulosPorBloque));
+                archivos.Anticipa(filas, f,
+                                  std::min(filas.Cantidad() + 1, f + kArticulosPorBloque));
             }
-            const ArchivosCambio::Registros reg = archivos.Prepara(g, f);
+            const ArchivosCambio::Registros reg = archivos.Prepara(filas, f);
             for (size_t i = 0; i < rehechos.size(); ++i) {
                 rehechos[i] += reg[i];
             }

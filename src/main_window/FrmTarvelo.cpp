@@ -60,7 +60,7 @@ constexpr int kAnchoCeldas[FilaNovedad::Columnas] = {4, 9, 30, 15, 9, 9, 9, 9, 1
 FrmTarvelo::FrmTarvelo(FormularioLote& formulario, ConsultasVentana* consultas, QWidget* padre)
     : QMainWindow(padre), formulario_(formulario), lote_(formulario.lote()), consultas_(consultas),
       campos_(new CamposVentana(this)),
-      modelo_(new ModeloGrilla(formulario.ventana().grilla, this)) {
+      modelo_(new ModeloGrilla(formulario.ventana().filas, this)) {
     setObjectName(QStringLiteral("FrmTarvelo"));
     setWindowTitle(kTitulo);
     armaControles();
@@ -131,17 +131,17 @@ void FrmTarvelo::muestraEstado(unsigned areas) {
 }
 
 void FrmTarvelo::ajustaColumnas() {
-    const GrillaLote& g = formulario_.ventana().grilla;
     const QFontMetrics fm(MSFlexGrid1_->font());
     const QFontMetrics fh(MSFlexGrid1_->horizontalHeader()->font());
-    for (int c = 0; c < g.Cols(); ++c) {
-        if (g.ColWidth(c) == 0 || c >= FilaNovedad::Columnas || kAnchoCeldas[c] == 0) {
-            MSFlexGrid1_->setColumnHidden(c, g.ColWidth(c) == 0 || c >= FilaNovedad::Columnas);
+    const QStringList& encabezados = FilaNovedad::Encabezados();
+    for (int c = 0; c < FilaNovedad::Columnas; ++c) {
+        // The row's source and its mark are the program's, not the operator's.
+        MSFlexGrid1_->setColumnHidden(c, FilaNovedad::Oculta(c));
+        if (FilaNovedad::Oculta(c) || kAnchoCeldas[c] == 0) {
             continue;
         }
-        MSFlexGrid1_->setColumnHidden(c, false);
         const int celdas = fm.horizontalAdvance(QString(kAnchoCeldas[c], QLatin1Char('0')));
-        const int encabezado = g.Rows() > 0 ? fh.horizontalAdvance(g.Texto(0, c)) : 0;
+        const int encabezado = fh.horizontalAdvance(encabezados[c]);
         MSFlexGrid1_->setColumnWidth(c, std::max(celdas, encabezado) + 10);
     }
 }
@@ -164,8 +164,8 @@ void FrmTarvelo::muestraFilaActual() {
 
 void FrmTarvelo::muestraMotivo() {
     const QModelIndex actual = MSFlexGrid1_->currentIndex();
-    const GrillaLote& g = formulario_.ventana().grilla;
-    const QString motivos = actual.isValid() ? g.Motivos(actual.row() + 1) : QString();
+    const FilasLote& filas = formulario_.ventana().filas;
+    const QString motivos = actual.isValid() ? filas.Motivos(actual.row() + 1) : QString();
     lblMotivo_->setText(motivos.isEmpty() ? QString()
                                           : QStringLiteral("Fila %1: %2")
                                                 .arg(actual.row() + 1)
@@ -337,7 +337,7 @@ bool FrmTarvelo::aceptaCambioDeCabecera(int indice) {
     }
     if (lote_.ConfirmaDescartar()) {
         // Starting over under the new value.
-        lote_.ArmaGrilla();
+        lote_.VaciaLote();
         modelo_->sincroniza();
         return true;
     }

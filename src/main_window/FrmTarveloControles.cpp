@@ -307,7 +307,6 @@ void FrmTarvelo::conecta() {
     connect(cmdMCancelar_, &QPushButton::clicked, this, &FrmTarvelo::cmdMCancelar_Click);
     connect(cmdExportar_, &QPushButton::clicked, this, &FrmTarvelo::cmdExportar_Click);
     connect(CmdEtiquetas_, &QToolButton::clicked, this, &FrmTarvelo::CmdEtiquetas_Click);
-    connect(modelo_, &ModeloGrilla::columnasCambiadas, this, &FrmTarvelo::ajustaColumnas);
     connect(MSFlexGrid1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { muestraMotivo(); });
     connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { muestraFilaActual(); });

@@ -2,26 +2,25 @@
 
 #include <QColor>
 
-ModeloGrilla::ModeloGrilla(GrillaLote& grilla, QObject* padre)
-    : QAbstractTableModel(padre), grilla_(grilla) {
-    filas_ = std::max(0, grilla_.Rows() - 1);
-    columnas_ = grilla_.Cols();
+ModeloGrilla::ModeloGrilla(FilasLote& filas, QObject* padre)
+    : QAbstractTableModel(padre), filas_(filas) {
+    conocidas_ = filas_.Cantidad();
     temporizador_.setSingleShot(true);
     temporizador_.setInterval(250);
     connect(&temporizador_, &QTimer::timeout, this, &ModeloGrilla::sincroniza);
-    grilla_.fijaObservador(this);
+    filas_.fijaObservador(this);
 }
 
 ModeloGrilla::~ModeloGrilla() {
-    grilla_.fijaObservador(nullptr);
+    filas_.fijaObservador(nullptr);
 }
 
 int ModeloGrilla::rowCount(const QModelIndex& padre) const {
-    return padre.isValid() ? 0 : filas_;
+    return padre.isValid() ? 0 : Visibles(conocidas_);
 }
 
 int ModeloGrilla::columnCount(const QModelIndex& padre) const {
-    return padre.isValid() ? 0 : columnas_;
+    return padre.isValid() ? 0 : FilaNovedad::Columnas;
 }
 
 QVariant ModeloGrilla::data(const QModelIndex& indice, int rol) const {
@@ -29,17 +28,17 @@ QVariant ModeloGrilla::data(const QModelIndex& indice, int rol) const {
         return QVariant();
     }
     const int fila = indice.row() + 1;
-    if (fila >= grilla_.Rows() || indice.column() >= grilla_.Cols()) {
-        return QVariant();
+    if (fila > conocidas_ || fila > filas_.Cantidad() || indice.column() >= FilaNovedad::Columnas) {
+        return QString();
     }
-    return grilla_.Celda(fila, indice.column()).toString();
+    return filas_.Texto(fila, indice.column());
 }
 
 QVariant ModeloGrilla::headerData(int seccion, Qt::Orientation orientacion, int rol) const {
     if (orientacion == Qt::Vertical) {
         // Rows whose records would leave the fixed layout, or whose prices
         // look implausible, stand out; the tooltip says why.
-        const bool marcada = seccion + 1 < grilla_.Rows() && grilla_.Marcada(seccion + 1);
+        const bool marcada = seccion < filas_.Cantidad() && filas_.Marcada(seccion + 1);
         if (rol == Qt::DisplayRole) {
             return marcada ? QStringLiteral("! %1").arg(seccion + 1) : QVariant(seccion + 1);
         }
@@ -47,26 +46,33 @@ QVariant ModeloGrilla::headerData(int seccion, Qt::Orientation orientacion, int 
             return QColor(Qt::red);
         }
         if (rol == Qt::ToolTipRole && marcada) {
-            return grilla_.Motivos(seccion + 1);
+            return filas_.Motivos(seccion + 1);
         }
         return QVariant();
     }
-    if (rol != Qt::DisplayRole) {
+    if (rol != Qt::DisplayRole || seccion < 0 || seccion >= FilaNovedad::Columnas) {
         return QVariant();
     }
-    if (grilla_.Rows() == 0 || seccion >= grilla_.Cols()) {
-        return QVariant();
-    }
-    return grilla_.Celda(0, seccion).toString();
+    return FilaNovedad::Encabezados()[seccion];
 }
 
 void ModeloGrilla::sincroniza() {
     temporizador_.stop();
-    const int filas = std::max(0, grilla_.Rows() - 1);
-    if (filas > filas_) {
-        beginInsertRows(QModelIndex(), filas_, filas - 1);
-        filas_ = filas;
+    const int antes = conocidas_;
+    const int ahora = filas_.Cantidad();
+    if (ahora <= antes) {
+        return;
+    }
+    if (Visibles(ahora) > Visibles(antes)) {
+        beginInsertRows(QModelIndex(), Visibles(antes), Visibles(ahora) - 1);
+        conocidas_ = ahora;
         endInsertRows();
+    } else {
+        conocidas_ = ahora;
+    }
+    if (antes == 0) {
+        // The blank row the grid showed now holds the first loaded row.
+        Q_EMIT dataChanged(index(0, 0), index(0, FilaNovedad::Columnas - 1));
     }
 }
 
@@ -79,13 +85,11 @@ void ModeloGrilla::antesDeReiniciar() {
 }
 
 void ModeloGrilla::despuesDeReiniciar() {
-    filas_ = std::max(0, grilla_.Rows() - 1);
-    columnas_ = grilla_.Cols();
+    conocidas_ = filas_.Cantidad();
     if (reiniciando_) {
         reiniciando_ = false;
         endResetModel();
     }
-    Q_EMIT columnasCambiadas();
 }
 
 void ModeloGrilla::despuesDeAgregarFilas() {
@@ -95,22 +99,15 @@ void ModeloGrilla::despuesDeAgregarFilas() {
 }
 
 void ModeloGrilla::filaMarcada(int fila) {
-    if (fila >= 1 && fila - 1 < filas_) {
+    if (fila >= 1 && fila <= Visibles(conocidas_)) {
         Q_EMIT headerDataChanged(Qt::Vertical, fila - 1, fila - 1);
     }
 }
 
-void ModeloGrilla::celdaCambiada(int fila, int col) {
-    if (fila == 0) {
-        Q_EMIT headerDataChanged(Qt::Horizontal, col < 0 ? 0 : col,
-                                 col < 0 ? std::max(0, columnas_ - 1) : col);
-        Q_EMIT columnasCambiadas();
-        return;
-    }
+void ModeloGrilla::filaCambiada(int fila) {
     // Rows the view does not know yet arrive with the next batch.
-    if (fila - 1 >= filas_ || columnas_ == 0) {
+    if (fila < 1 || fila > conocidas_) {
         return;
     }
-    Q_EMIT dataChanged(index(fila - 1, col < 0 ? 0 : col),
-                       index(fila - 1, col < 0 ? columnas_ - 1 : col));
+    Q_EMIT dataChanged(index(fila - 1, 0), index(fila - 1, FilaNovedad::Columnas - 1));
 }

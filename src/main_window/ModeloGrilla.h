@@ -1,20 +1,22 @@
 #pragma once
 
-#include "generator/GrillaLote.h"
+#include "generator/FilasLote.h"
 
 #include <QAbstractTableModel>
 #include <QTimer>
 
-// The batch grid as a Qt table model: the cells are read from the grid itself,
-// never copied. Row 0 of the grid is the header; data rows start at 1.
+// The batch's rows as the grid's Qt table model: headers from the row's
+// column table, cells made into text as the view asks for them, never
+// copied. The grid always shows at least one row: a blank one while nothing
+// is loaded.
 //
 // Rows that a loader adds reach the view in batches (at most every
 // quarter of a second, and at sincroniza()), so that a load of many rows does not
 // pay for one view update per row.
-class ModeloGrilla : public QAbstractTableModel, private GrillaLote::Observador {
+class ModeloGrilla : public QAbstractTableModel, private FilasLote::Observador {
     Q_OBJECT
 public:
-    explicit ModeloGrilla(GrillaLote& grilla, QObject* padre = nullptr);
+    explicit ModeloGrilla(FilasLote& filas, QObject* padre = nullptr);
     ~ModeloGrilla() override;
 
     int rowCount(const QModelIndex& padre = QModelIndex()) const override;
@@ -27,20 +29,17 @@ public:
     void sincroniza();
     void fijaIntervalo(int ms) { temporizador_.setInterval(ms); }
 
-Q_SIGNALS:
-    // Columns or their widths may have changed (after a reset or a new header).
-    void columnasCambiadas();
-
 private:
     void antesDeReiniciar() override;
     void despuesDeReiniciar() override;
     void despuesDeAgregarFilas() override;
-    void celdaCambiada(int fila, int col) override;
+    void filaCambiada(int fila) override;
     void filaMarcada(int fila) override;
+    // The view's rows for `filas` loaded rows.
+    static int Visibles(int filas) { return std::max(1, filas); }
 
-    GrillaLote& grilla_;
-    int filas_ = 0;    // data rows the view knows
-    int columnas_ = 0; // columns the view knows
+    FilasLote& filas_;
+    int conocidas_ = 0; // loaded rows the view knows
     bool reiniciando_ = false;
     QTimer temporizador_;
 };

@@ -105,12 +105,12 @@ TEST_P(AlertasEHistorialTest, LasAlertasDetienenHastaQueElOperadorAcepta) {
     EXPECT_TRUE(op.preguntas()[0].estilo & Operador::SegundoPorDefecto);
     // The alerted rows are flagged with their reasons; the others are not.
     int marcadas = 0;
-    for (int f = 1; f < estadoLote.grilla.Rows(); ++f) {
+    for (int f = 1; f <= estadoLote.filas.Cantidad(); ++f) {
         const QString cod = celda(f, FilaNovedad::CodInterno);
         const bool alerta = cod == "000000101" || cod == "000000103" || cod == "000000105";
-        EXPECT_EQ(estadoLote.grilla.Marcada(f), alerta) << cod.toStdString();
+        EXPECT_EQ(estadoLote.filas.Marcada(f), alerta) << cod.toStdString();
         if (alerta) {
-            EXPECT_TRUE(estadoLote.grilla.Motivos(f).startsWith("Alerta: "));
+            EXPECT_TRUE(estadoLote.filas.Motivos(f).startsWith("Alerta: "));
             ++marcadas;
         }
     }

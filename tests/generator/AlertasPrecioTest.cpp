@@ -1,6 +1,6 @@
 #include "generator/AlertasPrecio.h"
 #include "generator/FilaNovedad.h"
-#include "generator/GrillaLote.h"
+#include "generator/FilasLote.h"
 
 #include <gtest/gtest.h>
 
@@ -87,19 +87,17 @@ TEST(AlertasPrecio, ImportesYCeldas) {
 // block, an article sent twice in a row (a changed bar code) is asked once,
 // and the rows of a block are judged against that block's last prices.
 TEST(AlertasPrecio, BloquesDeArticulos) {
-    GrillaLote g;
-    g.FijaCols(FilaNovedad::Columnas);
-    g.FijaRows(1);
-    const QList<std::pair<QString, QString>> filas = {{"000000001", "000100000"},
-                                                      {"000000001", "000100000"},
-                                                      {"000000002", "000300000"},
-                                                      {"000000003", "000100000"},
-                                                      {"000000004", "000000000"}};
+    FilasLote g;
+    const QList<std::pair<QString, qint64>> filas = {{"000000001", 100000},
+                                                     {"000000001", 100000},
+                                                     {"000000002", 300000},
+                                                     {"000000003", 100000},
+                                                     {"000000004", 0}};
     for (const auto& [cod, precio] : filas) {
-        g.AgregaFila();
-        g.FijaTexto(g.Rows() - 1, FilaNovedad::CodInterno, cod);
-        g.FijaTexto(g.Rows() - 1, FilaNovedad::Precio, precio);
-        g.FijaTexto(g.Rows() - 1, FilaNovedad::PrecioCosto, "000000000");
+        FilaNovedad f;
+        f.codInterno = cod;
+        f.precio = precio;
+        g.Agrega(f);
     }
     int hasta = 0;
     EXPECT_EQ(AlertasPrecio::Articulos(g, 1, 2, hasta), QStringList({"000000001", "000000002"}));

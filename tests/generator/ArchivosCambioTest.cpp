@@ -2,8 +2,8 @@
 #include "OperadorGuion.h"
 #include "generator/ArticulosBalanza.h"
 #include "generator/FilaNovedad.h"
+#include "generator/FilasLote.h"
 #include "generator/FormatoCambios.h"
-#include "generator/GrillaLote.h"
 #include "generator/LoteNovedades.h"
 #include "generator/ValoresFila.h"
 #include "utility_library/ArchivoPublicado.h"
@@ -86,13 +86,8 @@ Caso leeCaso(const QString& carpeta) {
     return caso;
 }
 
-// The grid the window builds: the header row, then the rows of `filas`.
-void llenaGrilla(GrillaLote& grilla, const QList<QStringList>& filas) {
-    grilla.FijaCols(FilaNovedad::Columnas);
-    grilla.FijaRows(1);
-    for (int c = 0; c < FilaNovedad::Columnas; ++c) {
-        grilla.FijaTexto(0, c, FilaNovedad::Encabezados()[c]);
-    }
+// The batch's rows as the loaders make them of the source rows `filas`.
+void llenaGrilla(FilasLote& grilla, const QList<QStringList>& filas) {
     int id = 100;
     for (const QStringList& f : filas) {
         ValoresFila v;
@@ -108,8 +103,7 @@ void llenaGrilla(GrillaLote& grilla, const QList<QStringList>& filas) {
         v.pesable = f[9];
         v.id = QString::number(id++);
         v.FormateaFila("21", false);
-        grilla.AgregaFila();
-        v.Fila().EnGrilla(grilla, grilla.Rows() - 1);
+        grilla.Agrega(v.Fila());
     }
 }
 
@@ -130,14 +124,14 @@ protected:
     void TearDown() override { fijaOperador(nullptr); }
 
     void generaTodo(ArchivosCambio& a) {
-        for (int f = 1; f < grilla.Rows(); ++f) {
+        for (int f = 1; f <= grilla.Cantidad(); ++f) {
             a.Agrega(a.Prepara(grilla, f));
         }
     }
 
     QTemporaryDir dir;
     OperadorGuion op;
-    GrillaLote grilla;
+    FilasLote grilla;
     ArticulosFijos articulos;
 };
 
@@ -152,7 +146,7 @@ TEST(ArchivosCambioCasos, AmbosArchivosByteAByte) {
         SCOPED_TRACE(nombre.toStdString());
         const QString carpeta = QStringLiteral(TARVELO_TEST_DATA "/") + nombre;
         const Caso caso = leeCaso(carpeta);
-        GrillaLote grilla;
+        FilasLote grilla;
         llenaGrilla(grilla, caso.filas);
         ArticulosFijos articulos;
         articulos.articulos = caso.articulos;
@@ -167,7 +161,7 @@ TEST(ArchivosCambioCasos, AmbosArchivosByteAByte) {
         {
             ArchivosCambio a(articulos, caso.unidadKG);
             ASSERT_TRUE(a.Abre(ruta));
-            for (int f = 1; f < grilla.Rows(); ++f) {
+            for (int f = 1; f <= grilla.Cantidad(); ++f) {
                 a.Agrega(a.Prepara(grilla, f));
             }
             // Each file's digest, length and records are its own, as the
@@ -219,17 +213,16 @@ TEST_F(ArchivosCambioTest, ElEjemploTrabajado) {
 }
 
 TEST_F(ArchivosCambioTest, ElRegistroDePuntoDeVentaEsElDeSusColumnas) {
-    // The record is the cells of the record's own columns: what the header
-    // row says, or a column the grid shows besides them, changes nothing.
+    // The record is the cells of the record's own columns: the row's source
+    // and its mark change nothing.
     FormatoCambios formato;
     const std::optional<QString> antes = formato.Registro(grilla, 1);
     ASSERT_TRUE(antes);
     EXPECT_EQ(antes->size(), FormatoCambios::kLargo);
-    grilla.FijaTexto(0, FilaNovedad::Aux2, "NOMARCAR");
-    grilla.FijaTexto(0, FilaNovedad::Id, "Identificador");
-    grilla.FijaCols(FilaNovedad::Columnas + 1);
-    grilla.FijaTexto(0, FilaNovedad::Columnas, "Nueva");
-    grilla.FijaTexto(1, FilaNovedad::Columnas, "VISIBLE");
+    FilaNovedad f = grilla.Fila(1);
+    f.id = "999999";
+    f.noMarcar = !f.noMarcar;
+    grilla.Fija(1, f);
     EXPECT_EQ(formato.Registro(grilla, 1), antes);
     EXPECT_EQ(formato.Linea(grilla, 1), Cp1252::codifica(*antes) + "\r\n");
 }

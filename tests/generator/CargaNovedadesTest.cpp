@@ -158,15 +158,16 @@ TEST_P(CargaNovedadesTest, SinClaseSugeridaMandaElPrecioDeVentaPositivo) {
 
 TEST_P(CargaNovedadesTest, SinFilasElMensajeYLaGrillaVacia) {
     eligeLista("C1", "COMPRAS");
-    estadoLote.grilla.FijaTexto(1, 1, "viejo");
+    FilaNovedad vieja;
+    vieja.codInterno = "viejo";
+    estadoLote.filas.Agrega(vieja);
     const ResultadoCarga r = lote->CargaNovedades(pedido);
     EXPECT_EQ(r.estado, ResultadoCarga::Estado::SinNovedades);
     ASSERT_EQ(op.preguntas().size(), 1);
     EXPECT_EQ(op.preguntas()[0].texto, "No se encontraron novedades!!!");
     EXPECT_EQ(op.preguntas()[0].titulo, "Aviso al Usuario");
     EXPECT_EQ(op.preguntas()[0].estilo, 64);
-    EXPECT_EQ(estadoLote.grilla.Rows(), 2);
-    EXPECT_TRUE(FilaNovedad::EnBlanco(estadoLote.grilla, 1));
+    EXPECT_EQ(estadoLote.filas.Cantidad(), 0);
     EXPECT_EQ(cartel.aperturas(), 0);
 }
 
@@ -278,7 +279,7 @@ TEST_P(CargaNovedadesTest, CargaManualTrasUnaCargaVaciaYCancelada) {
     const ResultadoCarga r = lote->CargaManual(pedido);
     EXPECT_EQ(r.estado, ResultadoCarga::Estado::Cancelado);
     EXPECT_EQ(r.filas, 3);
-    EXPECT_EQ(estadoLote.grilla.Rows(), 4); // header + three, the first in row 1
+    EXPECT_EQ(estadoLote.filas.Cantidad(), 3);
     EXPECT_EQ(celda(1, FilaNovedad::CodInterno), "000000101");
     EXPECT_FALSE(cartel.visible());
 }

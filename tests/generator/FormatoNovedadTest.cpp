@@ -248,7 +248,7 @@ TEST(ValoresFila, FilaCompletaComoLaArmanLosCargadores) {
                                   "77",
                                   "1"};
     for (int c = 0; c < FilaNovedad::Columnas; ++c) {
-        EXPECT_EQ(f[c], esperado[c]) << FilaNovedad::Encabezados()[c].toStdString();
+        EXPECT_EQ(f.Texto(c), esperado[c]) << FilaNovedad::Encabezados()[c].toStdString();
     }
 
     struct CasoTipo {
@@ -265,10 +265,10 @@ TEST(ValoresFila, FilaCompletaComoLaArmanLosCargadores) {
         ValoresFila w;
         w.tipoMov = c.estado;
         w.FormateaFila("21", c.completa);
-        EXPECT_EQ(w.Fila()[FilaNovedad::TipoMov], QString(c.esperado)) << c.estado;
+        EXPECT_EQ(w.Fila().Texto(FilaNovedad::TipoMov), QString(c.esperado)) << c.estado;
         // Not weighable gives a blank Tipo; NoMarcar "0" by default.
-        EXPECT_EQ(w.Fila()[FilaNovedad::Tipo], " ");
-        EXPECT_EQ(w.Fila()[FilaNovedad::NoMarcar], "0");
-        EXPECT_EQ(w.Fila()[FilaNovedad::Rubro], "99");
+        EXPECT_EQ(w.Fila().Texto(FilaNovedad::Tipo), " ");
+        EXPECT_EQ(w.Fila().Texto(FilaNovedad::NoMarcar), "0");
+        EXPECT_EQ(w.Fila().Texto(FilaNovedad::Rubro), "99");
     }
 }

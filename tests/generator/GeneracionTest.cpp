@@ -162,7 +162,7 @@ void GeneracionTest::loteNuevo() {
     // Done with: nothing loaded any more, and the next batch takes code 2.
     EXPECT_TRUE(r.terminado);
     EXPECT_EQ(pedido.cabecera.codigo, 2);
-    EXPECT_EQ(estadoLote.grilla.Rows(), 2);
+    EXPECT_EQ(estadoLote.filas.Cantidad(), 0);
     EXPECT_FALSE(estadoLote.cabecera);
 }
 
@@ -270,7 +270,7 @@ TEST_P(GeneracionTest, NadaSeGeneraSinListaSinFilasSinCarpetaOConCodigoInvalido)
              estadoLote.cabecera = pedido.cabecera;
          },
          ResultadoGeneracion::Estado::SinLista, "Debe ingresar una lista de precios."},
-        {"grilla vacía", [&] { lote->ArmaGrilla(); }, ResultadoGeneracion::Estado::NadaQueGenerar,
+        {"grilla vacía", [&] { lote->VaciaLote(); }, ResultadoGeneracion::Estado::NadaQueGenerar,
          "No hay novedades cargadas para generar."},
         {"código inválido",
          [&] {
@@ -311,13 +311,11 @@ TEST_P(GeneracionTest, NadaSeGeneraSinListaSinFilasSinCarpetaOConCodigoInvalido)
 }
 
 TEST_P(GeneracionTest, FilaEnBlancoNoSeEscribeNiSeGraba) {
-    // A blank row in the middle of the batch.
-    GrillaLote& g = estadoLote.grilla;
-    g.AgregaFila();
-    const QStringList ultima = g.Fila(5);
-    g.FijaFila(6, ultima.constData(), int(ultima.size()));
-    const QStringList blanca(18);
-    g.FijaFila(5, blanca.constData(), 18);
+    // A blank row in the middle of the batch, as a stored batch may hold.
+    FilasLote& filas = estadoLote.filas;
+    filas.Agrega(filas.Fila(5));
+    filas.Fija(5, FilaNovedad::DeTextos({}));
+    ASSERT_TRUE(filas.EnBlanco(5));
     op.responde(Operador::No);
     const ResultadoGeneracion r = genera();
     ASSERT_EQ(r.estado, ResultadoGeneracion::Estado::Generado);
@@ -468,11 +466,11 @@ TEST_P(GeneracionTest, RecargaDeUnLoteGuardado) {
     EXPECT_EQ(genera().estado, ResultadoGeneracion::Estado::SinCarpeta);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE RETRANSMITIDO IS NOT NULL"), 0);
 
-    // A batch of one row fills row 1 and adds none.
+    // A batch of one row.
     esquema->filaLote({.codigo = 10, .idLista = "1", .codInterno = "000000001"});
     fijaCodigo("10");
     recarga(*pedido.cabecera.codigo);
-    EXPECT_EQ(estadoLote.grilla.Rows(), 2);
+    EXPECT_EQ(estadoLote.filas.Cantidad(), 1);
     EXPECT_EQ(celda(1, FilaNovedad::CodInterno), "000000001");
 
     // An unknown code changes nothing; a code that is no number never
@@ -480,7 +478,7 @@ TEST_P(GeneracionTest, RecargaDeUnLoteGuardado) {
     op.limpia();
     fijaCodigo("11");
     EXPECT_EQ(recarga(*pedido.cabecera.codigo).estado, ResultadoCarga::Estado::SinNovedades);
-    EXPECT_EQ(estadoLote.grilla.Rows(), 2);
+    EXPECT_EQ(estadoLote.filas.Cantidad(), 1);
     EXPECT_TRUE(op.preguntas().isEmpty());
     fijaCodigo("10 OR 1=1");
     EXPECT_FALSE(pedido.cabecera.codigo);

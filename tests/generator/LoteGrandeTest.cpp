@@ -19,7 +19,7 @@ TEST_P(LoteGrandeTest, MasDe32767Filas) {
     // Changed bar codes give some articles two rows.
     const int n = lote->CargaNovedades(pedido).filas;
     ASSERT_GE(n, kFilas);
-    EXPECT_EQ(estadoLote.grilla.Rows(), n + 1);
+    EXPECT_EQ(estadoLote.filas.Cantidad(), n);
     QSet<QString> aMarcar;
     for (int f = 1; f <= n; ++f) {
         if (celda(f, FilaNovedad::NoMarcar) == "0") {
@@ -41,7 +41,7 @@ TEST_P(LoteGrandeTest, MasDe32767Filas) {
     fijaCodigo(r.codigo);
     const ResultadoCarga c = recarga(*pedido.cabecera.codigo);
     EXPECT_EQ(c.filas, n);
-    EXPECT_EQ(estadoLote.grilla.Rows(), n + 1);
+    EXPECT_EQ(estadoLote.filas.Cantidad(), n);
     EXPECT_EQ(celda(n, FilaNovedad::CodInterno),
               QString::number(o.codigoInicial + kFilas - 1).rightJustified(9, '0'));
 }
@@ -95,11 +95,6 @@ TEST(MuestraAvance, CicloDeCuarentaYUno) {
     EXPECT_EQ(cartel.lineas(), QStringList({"Cargando Datos", "41 de 230", QString(41, '|')}));
     lote.MuestraAvance(42, 230);
     EXPECT_EQ(cartel.lineas()[2], "|");
-    lote.ArmaGrilla();
-    EXPECT_EQ(estado.grilla.Rows(), 2);
-    EXPECT_EQ(estado.grilla.Cols(), 18);
-    EXPECT_EQ(estado.grilla.ColWidth(16), 0);
-    EXPECT_EQ(estado.grilla.ColWidth(17), 0);
-    EXPECT_EQ(estado.grilla.Fila(0), FilaNovedad::Encabezados());
-    EXPECT_TRUE(FilaNovedad::EnBlanco(estado.grilla, 1));
+    lote.VaciaLote();
+    EXPECT_EQ(estado.filas.Cantidad(), 0);
 }

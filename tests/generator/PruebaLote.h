@@ -124,15 +124,19 @@ protected:
     QString rutaCambios() const { return carpeta.path() + QStringLiteral("/CAMBIOS.TXT"); }
     QString rutaBalanza() const { return carpeta.path() + QStringLiteral("/BALANZA.TXT"); }
 
-    // Grid rows below the header, as lists of cells.
+    // The loaded rows, as lists of cell texts.
     QList<QStringList> filas() const {
         QList<QStringList> r;
-        for (int f = 1; f < estadoLote.grilla.Rows(); ++f) {
-            r << estadoLote.grilla.Fila(f);
+        for (int f = 1; f <= estadoLote.filas.Cantidad(); ++f) {
+            QStringList celdas;
+            for (int c = 0; c < FilaNovedad::Columnas; ++c) {
+                celdas << estadoLote.filas.Texto(f, c);
+            }
+            r << celdas;
         }
         return r;
     }
-    QString celda(int fila, int col) const { return estadoLote.grilla.Texto(fila, col); }
+    QString celda(int fila, int col) const { return estadoLote.filas.Texto(fila, col); }
 
     QStringList preguntas() const {
         QStringList r;

@@ -237,8 +237,8 @@ TEST(ReglasLote, LosCargadoresCorrenSinBaseDeDatos) {
     pedido.cabecera.lista = ListaPrecios::Leida("1", "LISTA UNO");
     const ResultadoCarga r = lote.CargaNovedades(pedido);
     EXPECT_EQ(r.estado, ResultadoCarga::Estado::Cargado);
-    const GrillaLote& g = estado.grilla;
-    ASSERT_EQ(g.Rows(), 3);
+    const FilasLote& g = estado.filas;
+    ASSERT_EQ(g.Cantidad(), 2);
     EXPECT_EQ(g.Texto(1, FilaNovedad::CodInterno), "000000101");
     EXPECT_EQ(g.Texto(1, FilaNovedad::PrecioVenta), "000100000");
     EXPECT_EQ(g.Texto(1, FilaNovedad::NoMarcar), "0");
@@ -283,10 +283,10 @@ TEST(ReglasLote, UnaFilaRepetidaEnElOrigenSeCargaUnaVez) {
     PedidoLote pedido;
     pedido.cabecera.lista = ListaPrecios::Leida("1", "LISTA UNO");
     EXPECT_EQ(lote.CargaNovedades(pedido).estado, ResultadoCarga::Estado::Cargado);
-    const GrillaLote& g = estado.grilla;
-    ASSERT_EQ(g.Rows(), 5);
+    const FilasLote& g = estado.filas;
+    ASSERT_EQ(g.Cantidad(), 4);
     const QStringList articulos = {"000000101", "000000103", "000000104", "000000106"};
-    for (int f = 1; f < g.Rows(); ++f) {
+    for (int f = 1; f <= g.Cantidad(); ++f) {
         EXPECT_EQ(g.Texto(f, FilaNovedad::CodInterno), articulos[f - 1]) << f;
     }
     EXPECT_EQ(estado.estadosAlCargar.value(7), "0-M");

@@ -1,8 +1,8 @@
 #include "generator/RevisionFormato.h"
 #include "generator/ArticulosBalanza.h"
 #include "generator/FilaNovedad.h"
+#include "generator/FilasLote.h"
 #include "generator/FormatoBalanza.h"
-#include "generator/GrillaLote.h"
 #include "generator/ValoresFila.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +13,14 @@ struct Fila {
     const char *codigo, *descripcion, *precio, *costo, *rubro;
 };
 
-GrillaLote grillaDe(std::initializer_list<Fila> filas) {
-    GrillaLote g;
-    g.FijaCols(FilaNovedad::Columnas);
-    g.FijaRows(1);
-    for (int c = 0; c < FilaNovedad::Columnas; ++c) {
-        g.FijaTexto(0, c, FilaNovedad::Encabezados()[c]);
-    }
+FilasLote grillaDe(std::initializer_list<Fila> filas) {
+    FilasLote g;
     int id = 1;
     for (const Fila& f : filas) {
-        g.AgregaFila();
         if (!*f.codigo) {
-            continue; // a row where nothing was loaded
+            // A stored batch's row where nothing was kept.
+            g.Agrega(FilaNovedad::DeTextos({}));
+            continue;
         }
         ValoresFila v;
         v.tipoMov = "0-M";
@@ -37,7 +33,7 @@ GrillaLote grillaDe(std::initializer_list<Fila> filas) {
         v.rubro = f.rubro;
         v.id = QString::number(id++);
         v.FormateaFila("21", false);
-        v.Fila().EnGrilla(g, g.Rows() - 1);
+        g.Agrega(v.Fila());
     }
     return g;
 }
@@ -47,7 +43,7 @@ using T = HallazgoFormato::Tipo;
 } // namespace
 
 TEST(RevisionFormato, CuentaLoQueSaleDelFormatoFijo) {
-    const GrillaLote g = grillaDe({
+    const FilasLote g = grillaDe({
         {"1234", "QUESO ÑOQUIS €", "1250.5", "800", "05"}, // 1: fits
         {"1235", "QUESO", "10", "5", "1"},                 // 2: one-character category
         {"42", "MANZANA", "1000000", "5", "05"},           // 3: a million or more
@@ -106,7 +102,7 @@ TEST(RevisionFormato, CuentaLoQueSaleDelFormatoFijo) {
 TEST(RevisionFormato, UnCaracterFueraDelPlanoBasicoCuentaComoSeEscribe) {
     // Two UTF-16 units, each written as "?": named whole, and the record
     // keeps its length.
-    const GrillaLote g = grillaDe({{"1", "MANZANA 🍎", "1", "1", "05"}});
+    const FilasLote g = grillaDe({{"1", "MANZANA 🍎", "1", "1", "05"}});
     const RevisionFormato r = RevisaFormato(g);
     ASSERT_EQ(r.hallazgos.size(), 1);
     EXPECT_EQ(r.hallazgos[0].tipo, T::CaracteresPerdidos);
@@ -125,7 +121,7 @@ TEST(RevisionFormato, ElLargoDeBalanzaEsElDelRegistro) {
         }
     } pesables;
     FormatoBalanza balanza(pesables, "KG");
-    const GrillaLote g = grillaDe({
+    const FilasLote g = grillaDe({
         {"1234", "QUESO", "1250.5", "800", "05"},
         {"1235", "QUESO", "10", "5", "1"},
         {"12", "PAN", "10", "5", "123"},
@@ -138,7 +134,7 @@ TEST(RevisionFormato, ElLargoDeBalanzaEsElDelRegistro) {
         {"20000", "PAN", "10", "5", "05"},
     });
     int revisadas = 0;
-    for (int fila = 1; fila < g.Rows(); ++fila) {
+    for (int fila = 1; fila <= g.Cantidad(); ++fila) {
         SCOPED_TRACE(fila);
         const std::optional<QString> registro = balanza.Registro(g, fila);
         const std::optional<HallazgoFormato> h = balanza.Revisa(g, fila);

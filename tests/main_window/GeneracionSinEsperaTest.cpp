@@ -64,15 +64,15 @@ void GeneracionSinEsperaTest::corre(int respuesta) {
     ASSERT_GT(filas, 1);
     // A row whose article appears once in the batch.
     QString articulo, id;
-    for (int f = 1; f < estado.grilla.Rows() && articulo.isEmpty(); ++f) {
-        const QString a = estado.grilla.Texto(f, FilaNovedad::CodInterno);
+    for (int f = 1; f <= estado.filas.Cantidad() && articulo.isEmpty(); ++f) {
+        const QString a = estado.filas.Texto(f, FilaNovedad::CodInterno);
         int veces = 0;
-        for (int g = 1; g < estado.grilla.Rows(); ++g) {
-            veces += estado.grilla.Texto(g, FilaNovedad::CodInterno) == a ? 1 : 0;
+        for (int g = 1; g <= estado.filas.Cantidad(); ++g) {
+            veces += estado.filas.Texto(g, FilaNovedad::CodInterno) == a ? 1 : 0;
         }
         if (veces == 1) {
             articulo = a;
-            id = estado.grilla.Texto(f, FilaNovedad::Id).trimmed();
+            id = estado.filas.Texto(f, FilaNovedad::Id).trimmed();
         }
     }
     ASSERT_FALSE(articulo.isEmpty());

@@ -265,8 +265,7 @@ TEST_P(VentanaTest, CorridaCompletaIgualAlLote) {
         EXPECT_EQ(grilla->model()->headerData(c, Qt::Horizontal).toString(), encabezados[c]);
         EXPECT_EQ(grilla->isColumnHidden(c), c >= 16) << c;
     }
-    EXPECT_EQ(grilla->model()->index(filas - 1, 1).data().toString(),
-              estado.grilla.Texto(filas, 1));
+    EXPECT_EQ(grilla->model()->index(filas - 1, 1).data().toString(), estado.filas.Texto(filas, 1));
     EXPECT_TRUE(QFontInfo(grilla->font()).fixedPitch());
 
     op.respondeArchivo(dirVentana.path());
