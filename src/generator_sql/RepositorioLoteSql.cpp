@@ -374,9 +374,9 @@ void RepositorioLoteSql::Anticipa(const QStringList& claves) {
     // prepared statement serves them all.
     SentenciaPreparada& s = sentencia(
         s_->balanzaEnBloque,
-        QStringLiteral("SELECT IdArticulo, Pesable, IdUnidad FROM V_MA_ARTICULOS WHERE IdArticulo "
-                       "IN (") +
-            marcas(kCodigosPorConsulta) + QLatin1Char(')'),
+        capacidades().motor().buscaPorClaves(QStringLiteral("IdArticulo, Pesable, IdUnidad"),
+                                             QStringLiteral("V_MA_ARTICULOS"),
+                                             QStringLiteral("IdArticulo"), kCodigosPorConsulta),
         QStringLiteral("ExisteEnTabla"));
     for (qsizetype desde = 0; desde < unicas.size(); desde += kCodigosPorConsulta) {
         const qsizetype hasta = std::min<qsizetype>(desde + kCodigosPorConsulta, unicas.size());

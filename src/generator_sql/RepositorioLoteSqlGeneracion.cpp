@@ -201,12 +201,14 @@ QString RepositorioLoteSql::TextoBloque(int filas) const {
     const QString lista = columnas.join(QStringLiteral(", "));
     return QStringLiteral("WITH d (kx_n, kx_marca, kx_estado, ") + lista +
            QStringLiteral(") AS (VALUES ") + valores +
-           QStringLiteral("), m AS (UPDATE V_MA_PRECIOS p SET ESTADO = '1-M', CAMBIOCODBARRA = 0 "
-                          "FROM (SELECT DISTINCT kx_marca, kx_estado FROM d WHERE kx_marca IS NOT "
-                          "NULL) x WHERE p.ID = x.kx_marca AND (x.kx_estado IS NULL OR p.ESTADO = "
-                          "x.kx_estado) RETURNING p.ID), e AS (SELECT * FROM d WHERE kx_marca IS "
-                          "NULL OR kx_estado IS NULL OR kx_marca IN (SELECT ID FROM m)), i AS "
-                          "(INSERT INTO MV_TARVELO (") +
+           QStringLiteral(
+               "), m AS (UPDATE V_MA_PRECIOS p SET ESTADO = '1-M', CAMBIOCODBARRA = 0 "
+               "FROM (SELECT DISTINCT kx_marca, kx_estado FROM d WHERE kx_marca IS NOT "
+               "NULL) x WHERE p.ID = ANY (ARRAY(SELECT kx_marca FROM d WHERE kx_marca "
+               "IS NOT NULL)) AND p.ID = x.kx_marca AND (x.kx_estado IS NULL OR "
+               "p.ESTADO = x.kx_estado) RETURNING p.ID), e AS (SELECT * FROM d WHERE kx_marca IS "
+               "NULL OR kx_estado IS NULL OR kx_marca IN (SELECT ID FROM m)), i AS "
+               "(INSERT INTO MV_TARVELO (") +
            lista + QStringLiteral(") SELECT ") + lista +
            QStringLiteral(" FROM e ORDER BY kx_n) SELECT kx_n FROM e");
 }

@@ -111,6 +111,16 @@ QString Motor::tablaConIdDeFila() const {
     return QString();
 }
 
+QString Motor::buscaPorClaves(const QString& columnas, const QString& tabla, const QString& clave,
+                              int cantidad) const {
+    QString marcas;
+    for (int i = 0; i < cantidad; ++i) {
+        marcas += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    }
+    return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + tabla +
+           QStringLiteral(" WHERE ") + clave + QStringLiteral(" IN (") + marcas + QLatin1Char(')');
+}
+
 QString Motor::tiposDeColumnas(const QString&) const {
     return QString();
 }

@@ -113,6 +113,12 @@ public:
     // that name is an ordinary table whose rows have a row id the engine
     // can join on (not a view). Empty: the engine has none.
     virtual QString tablaConIdDeFila() const;
+    // A query for the rows of `tabla` whose `clave` is one of `cantidad`
+    // value marks, giving `columnas`: "SELECT columnas FROM tabla WHERE clave
+    // IN (?, ...)" unless the engine answers another form faster. A key
+    // matched by several rows may give only one of them.
+    virtual QString buscaPorClaves(const QString& columnas, const QString& tabla,
+                                   const QString& clave, int cantidad) const;
 
     // --- the suite's SQL Server statements on this engine (Dialecto)
     // They are rewritten into this engine's SQL; false: they run as written

@@ -145,3 +145,20 @@ QString MotorPostgreSql::describeBase(const QString& base, const QString& servid
         .arg(base, servidor)
         .arg(puerto > 0 ? puerto : 5432);
 }
+
+QString MotorPostgreSql::buscaPorClaves(const QString& columnas, const QString& tabla,
+                                        const QString& clave, int cantidad) const {
+    // Each key through the table's index, one probe each. With "IN" the
+    // planner reads the whole table instead and compares every row with
+    // every key, which under the suite's case-insensitive collation costs
+    // tens of times more. A key compares as the suite's key columns do, as
+    // blank-padded characters.
+    QString valores;
+    for (int i = 0; i < cantidad; ++i) {
+        valores += i == 0 ? QStringLiteral("(CAST(? AS bpchar))") : QStringLiteral(", (?)");
+    }
+    return QStringLiteral("SELECT kx_fila.* FROM (VALUES ") + valores +
+           QStringLiteral(") AS kx_claves (kx_clave) CROSS JOIN LATERAL (SELECT ") + columnas +
+           QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + clave +
+           QStringLiteral(" = kx_claves.kx_clave LIMIT 1) AS kx_fila");
+}

@@ -24,6 +24,8 @@ public:
     QString traeDeCursor(const QString& nombre, int filas) const override;
     QString cierraCursor(const QString& nombre) const override;
     QString tiposDeColumnas(const QString& tabla) const override;
+    QString buscaPorClaves(const QString& columnas, const QString& tabla, const QString& clave,
+                           int cantidad) const override;
     bool reescribeSqlDeLaSuite() const override { return true; }
     bool nombresEntreComillas() const override { return true; }
     bool recortaComoTexto() const override { return true; }
