@@ -368,6 +368,74 @@ QString CodigosDeSalidaLote() {
         "1 difieren o faltan, 2 y 3 como arriba.\n");
 }
 
+namespace {
+// The options of "generar" that need no database: false, told, when one is wrong.
+bool opcionesDeGenerar(const Opciones& o, QTextStream& err) {
+    const auto lista = valor(o, "lista");
+    const auto codigo = valor(o, "codigo");
+    const auto letra = valor(o, "letra");
+    if (!lista || lista->trimmed().isEmpty() || !valor(o, "carpeta")) {
+        err << "generar necesita --lista y --carpeta" << Qt::endl;
+        return false;
+    }
+    if (!ReglasLote::LeeLista(*lista)) {
+        err << "La lista admite hasta 4 caracteres: " << *lista << Qt::endl;
+        return false;
+    }
+    if (codigo && !ReglasLote::FormaDeCodigo(*codigo)) {
+        err << "El codigo del lote debe ser un numero entero: " << *codigo << Qt::endl;
+        return false;
+    }
+    if (letra && letra->trimmed().size() > 4) {
+        err << "--letra admite hasta 4 letras" << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+// The batch's rows: the pending load, then each range given. False when a
+// load was left.
+bool cargaFilas(LoteNovedades& lote, PedidoLote& pedido, const Opciones& o, QTextStream& err) {
+    const ResultadoCarga carga = lote.CargaNovedades(pedido);
+    if (!lote.estado().textoRecuperacion.isEmpty()) {
+        err << lote.estado().textoRecuperacion << Qt::endl;
+    }
+    if (carga.estado == ResultadoCarga::Estado::Abandonado) {
+        return false;
+    }
+    pedido.rango.letra = valor(o, "letra").value_or(QStringLiteral("M"));
+    pedido.rango.marca = o.marcar;
+    for (const Rango& r : std::as_const(o.rangos)) {
+        pedido.rango.porFamilia =
+            r.tipo.compare(QLatin1String("Articulo"), Qt::CaseInsensitive) != 0;
+        pedido.rango.desde = r.desde;
+        pedido.rango.hasta = r.hasta;
+        const ResultadoCarga manual = lote.CargaManual(pedido);
+        if (manual.estado == ResultadoCarga::Estado::Abandonado ||
+            manual.estado == ResultadoCarga::Estado::Cancelado) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The prices that alerted, one line each, and whether they stopped the batch.
+void informaAlertas(const ResultadoGeneracion& g, QTextStream& err) {
+    if (g.alertas.isEmpty()) {
+        return;
+    }
+    err << Plural(g.alertas.size(), QStringLiteral("1 precio con alerta"),
+                  QStringLiteral("%1 precios con alerta"))
+        << (g.estado == ResultadoGeneracion::Estado::ConAlertas
+                ? ": no se genero el lote (use --acepta-alertas para generarlo)"
+                : "")
+        << Qt::endl;
+    for (const QString& a : g.alertas) {
+        err << "  " << a << Qt::endl;
+    }
+}
+} // namespace
+
 int ComandoGenerar(const QStringList& args, QTextStream& out, QTextStream& err) {
     Opciones o;
     if (!leeOpciones(args, QStringLiteral("generar"),
@@ -382,27 +450,13 @@ int ComandoGenerar(const QStringList& args, QTextStream& out, QTextStream& err) 
         out.flush();
         return CodigoLote::Generado;
     }
+    if (!opcionesDeGenerar(o, err)) {
+        return CodigoLote::Invalido;
+    }
     const auto lista = valor(o, "lista");
     const auto carpeta = valor(o, "carpeta");
     const auto codigo = valor(o, "codigo");
     const auto fecha = valor(o, "fecha");
-    const auto letra = valor(o, "letra");
-    if (!lista || lista->trimmed().isEmpty() || !carpeta) {
-        err << "generar necesita --lista y --carpeta" << Qt::endl;
-        return CodigoLote::Invalido;
-    }
-    if (!ReglasLote::LeeLista(*lista)) {
-        err << "La lista admite hasta 4 caracteres: " << *lista << Qt::endl;
-        return CodigoLote::Invalido;
-    }
-    if (codigo && !ReglasLote::FormaDeCodigo(*codigo)) {
-        err << "El codigo del lote debe ser un numero entero: " << *codigo << Qt::endl;
-        return CodigoLote::Invalido;
-    }
-    if (letra && letra->trimmed().size() > 4) {
-        err << "--letra admite hasta 4 letras" << Qt::endl;
-        return CodigoLote::Invalido;
-    }
     Entorno entorno(err);
     entorno.op().estricto(o.estricto);
     entorno.op().aceptaAlertas(o.aceptaAlertas);
@@ -447,38 +501,11 @@ int ComandoGenerar(const QStringList& args, QTextStream& out, QTextStream& err) 
     pedido.ruta = rutaDeCarpeta(*carpeta);
     pedido.recupera = !o.sinRecuperar;
 
-    const ResultadoCarga carga = lote.CargaNovedades(pedido);
-    if (!estado.textoRecuperacion.isEmpty()) {
-        err << estado.textoRecuperacion << Qt::endl;
-    }
-    if (carga.estado == ResultadoCarga::Estado::Abandonado) {
+    if (!cargaFilas(lote, pedido, o, err)) {
         return CodigoLote::Abandonado;
     }
-    pedido.rango.letra = letra.value_or(QStringLiteral("M"));
-    pedido.rango.marca = o.marcar;
-    for (const Rango& r : std::as_const(o.rangos)) {
-        pedido.rango.porFamilia =
-            r.tipo.compare(QLatin1String("Articulo"), Qt::CaseInsensitive) != 0;
-        pedido.rango.desde = r.desde;
-        pedido.rango.hasta = r.hasta;
-        const ResultadoCarga manual = lote.CargaManual(pedido);
-        if (manual.estado == ResultadoCarga::Estado::Abandonado ||
-            manual.estado == ResultadoCarga::Estado::Cancelado) {
-            return CodigoLote::Abandonado;
-        }
-    }
     const ResultadoGeneracion g = lote.Genera(pedido);
-    if (!g.alertas.isEmpty()) {
-        err << Plural(g.alertas.size(), QStringLiteral("1 precio con alerta"),
-                      QStringLiteral("%1 precios con alerta"))
-            << (g.estado == ResultadoGeneracion::Estado::ConAlertas
-                    ? ": no se genero el lote (use --acepta-alertas para generarlo)"
-                    : "")
-            << Qt::endl;
-        for (const QString& a : g.alertas) {
-            err << "  " << a << Qt::endl;
-        }
-    }
+    informaAlertas(g, err);
     const int codigoSalida = testigo.verifica(codigoDeGeneracion(g), valor(o, "testigo-pdf"), err);
     if (codigoSalida == CodigoLote::Generado) {
         resumen(out, "generada", g);

@@ -278,274 +278,304 @@ ResultadoCarga CargadorNovedades::Corre(Modo modo) {
     }
 }
 
-ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
-    const bool manual = modo == Modo::Manual;
-    const QString rutina = manual ? kRutinaManual : kRutinaNovedades;
-    std::unique_ptr<CursorOrigen> c;
+// One pass of a load: its cursor, its banner and its counts.
+struct CargadorNovedades::Pasada {
+    bool manual = false;
+    QString rutina;
+    std::unique_ptr<CursorOrigen> cursor;
     bool cartelAbierto = false;
-    // A question is never asked under the banner, which would hide it.
-    const auto cierraCartel = [&] {
-        if (cartelAbierto) {
-            lote_.cartel().CartelCerrar();
-            cartelAbierto = false;
-        }
-    };
-    const Pasos pasos([&](const ErrorKX& e) {
-        cierraCartel();
-        return LoteNovedades::ReportaError(e, rutina);
-    });
     int leidas = 0;
     int total = 0;
     bool incompleta = false;
-    const auto termina = [&](ResultadoCarga::Estado estado) {
-        // A pending load that went through is what a batch of its rows
-        // records: its day is then covered for the next load.
-        if (!manual && (estado == ResultadoCarga::Estado::Cargado ||
-                        estado == ResultadoCarga::Estado::SinNovedades)) {
-            lote_.estado().cargaPendiente = ventanaCarga_;
-        }
-        cierraCartel();
-        c.reset();
-        if (estado != ResultadoCarga::Estado::Rechazado && filas_ > 0) {
-            lote_.MarcaAlertasDeCarga();
-        }
-        if (!noCargadas_.isEmpty()) {
-            operador().MsgBox(kFilasNoCargadas + QStringLiteral("\r\n") +
-                                  noCargadas_.join(QStringLiteral("\r\n")),
-                              Operador::SoloAceptar | Operador::IconoExclamacion,
-                              QStringLiteral("Aviso al Usuario"));
-        }
-        // A pending load that found candidates and kept none says why.
-        if (!manual && estado == ResultadoCarga::Estado::Cargado && filas_ == 0 &&
-            yaEnviadas_ + noEmpiezan_ > 0) {
-            QStringList motivos;
-            if (yaEnviadas_ > 0) {
-                motivos << Plural(
-                    yaEnviadas_, QStringLiteral("1 oferta vigente ya se envió con ese precio."),
-                    QStringLiteral("%1 ofertas vigentes ya se enviaron con ese precio."));
-            }
-            if (noEmpiezan_ > 0) {
-                motivos << Plural(noEmpiezan_, QStringLiteral("1 oferta todavía no empieza."),
-                                  QStringLiteral("%1 ofertas todavía no empiezan."));
-            }
-            operador().MsgBox(kNadaPendiente.arg(lista_.trimmed()) + QStringLiteral("\r\n") +
-                                  motivos.join(QStringLiteral("\r\n")),
-                              Operador::SoloAceptar | Operador::IconoInformacion,
-                              QStringLiteral("Aviso al Usuario"));
-        }
-        ResultadoCarga r;
-        r.estado = estado;
-        r.filas = filas_;
-        r.incompleta = incompleta;
-        r.leidas = leidas;
-        r.total = total;
-        if (incompleta) {
-            lote_.estado().cargaIncompleta = CargaIncompleta{leidas, total};
-        }
-        lote_.estado().avisa();
-        return r;
-    };
-    EstadoLote& estadoLote = lote_.estado();
     // A range adds to the rows already loaded under their header; any other
     // load starts a batch with the request's header.
-    const bool agrega = manual && estadoLote.cabecera && estadoLote.FilasCargadas() > 0;
-    const CabeceraLote cabecera = agrega ? *estadoLote.cabecera : pedido_.cabecera;
-    if (cabecera.codigoLista().size() > ReglasLote::kLargoLista) {
+    bool agrega = false;
+    CabeceraLote cabecera;
+    // A range read again after a lost link replaces the rows it had added.
+    int filasAntes = 0;
+};
+
+// A question is never asked under the banner, which would hide it.
+void CargadorNovedades::CierraCartel(Pasada& p) {
+    if (p.cartelAbierto) {
+        lote_.cartel().CartelCerrar();
+        p.cartelAbierto = false;
+    }
+}
+
+void CargadorNovedades::AbreCartel(Pasada& p) {
+    if (!p.cartelAbierto) {
+        lote_.cartel().CartelInicio(QStringLiteral("Cargando Datos"), p.manual);
+        p.cartelAbierto = true;
+    }
+}
+
+ResultadoCarga CargadorNovedades::Termina(Pasada& p, ResultadoCarga::Estado estado) {
+    // A pending load that went through is what a batch of its rows records:
+    // its day is then covered for the next load.
+    if (!p.manual && (estado == ResultadoCarga::Estado::Cargado ||
+                      estado == ResultadoCarga::Estado::SinNovedades)) {
+        lote_.estado().cargaPendiente = ventanaCarga_;
+    }
+    CierraCartel(p);
+    p.cursor.reset();
+    if (estado != ResultadoCarga::Estado::Rechazado && filas_ > 0) {
+        lote_.MarcaAlertasDeCarga();
+    }
+    if (!noCargadas_.isEmpty()) {
+        operador().MsgBox(
+            kFilasNoCargadas + QStringLiteral("\r\n") + noCargadas_.join(QStringLiteral("\r\n")),
+            Operador::SoloAceptar | Operador::IconoExclamacion, QStringLiteral("Aviso al Usuario"));
+    }
+    if (!p.manual && estado == ResultadoCarga::Estado::Cargado && filas_ == 0 &&
+        yaEnviadas_ + noEmpiezan_ > 0) {
+        AvisaNadaPendiente();
+    }
+    ResultadoCarga r;
+    r.estado = estado;
+    r.filas = filas_;
+    r.incompleta = p.incompleta;
+    r.leidas = p.leidas;
+    r.total = p.total;
+    if (p.incompleta) {
+        lote_.estado().cargaIncompleta = CargaIncompleta{p.leidas, p.total};
+    }
+    lote_.estado().avisa();
+    return r;
+}
+
+// A pending load that found candidates and kept none says why.
+void CargadorNovedades::AvisaNadaPendiente() const {
+    QStringList motivos;
+    if (yaEnviadas_ > 0) {
+        motivos << Plural(yaEnviadas_,
+                          QStringLiteral("1 oferta vigente ya se envió con ese precio."),
+                          QStringLiteral("%1 ofertas vigentes ya se enviaron con ese precio."));
+    }
+    if (noEmpiezan_ > 0) {
+        motivos << Plural(noEmpiezan_, QStringLiteral("1 oferta todavía no empieza."),
+                          QStringLiteral("%1 ofertas todavía no empiezan."));
+    }
+    operador().MsgBox(kNadaPendiente.arg(lista_.trimmed()) + QStringLiteral("\r\n") +
+                          motivos.join(QStringLiteral("\r\n")),
+                      Operador::SoloAceptar | Operador::IconoInformacion,
+                      QStringLiteral("Aviso al Usuario"));
+}
+
+void CargadorNovedades::Inicia(const CabeceraLote& cabecera) {
+    lote_.RefrescaParametros();
+    columnaSugerido_ = QStringLiteral("precio") + parametros_.claseSugeridaEfectiva();
+    columnaOferta_ = QStringLiteral("precio") + parametros_.claseOferta.trimmed();
+    columnaVenta_ = QStringLiteral("precio") + parametros_.claseVenta.trimmed();
+    lista_ = cabecera.codigoListaDeLote();
+    hoy_ = Reloj::hoy();
+    manana_ = hoy_.addDays(1);
+    // Today's load, should the list's last day not be read.
+    ventanaCarga_ = ReglasLote::VentanaDeCarga(hoy_, std::nullopt, 0, false);
+}
+
+// The days the pending load takes offers for: today's, and the days since
+// the list's last batch of a pending load when that is older than yesterday.
+void CargadorNovedades::CalculaVentana() {
+    const std::optional<QDate> ultimo = pedido_.recupera
+                                            ? lote_.repositorio().UltimaCargaPendiente(lista_)
+                                            : std::optional<QDate>();
+    ventanaCarga_ =
+        ReglasLote::VentanaDeCarga(hoy_, ultimo, parametros_.diasRecuperacion, pedido_.recupera);
+}
+
+void CargadorNovedades::Abre(Pasada& p) {
+    if (p.manual) {
+        p.cursor = lote_.repositorio().Manual(lista_, Rango());
+    } else if (ventanaCarga_.recupera()) {
+        p.cursor = lote_.repositorio().PendientesRecuperando(lista_, ventanaCarga_);
+    } else {
+        p.cursor = lote_.repositorio().Pendientes(lista_, hoy_, manana_);
+    }
+}
+
+void CargadorNovedades::FijaCabecera(const Pasada& p) {
+    EstadoLote& estado = lote_.estado();
+    estado.cabecera = p.cabecera;
+    if (p.manual && !p.agrega) {
+        // A range on its own is no pending load.
+        estado.cargaPendiente.reset();
+        estado.textoRecuperacion.clear();
+    }
+}
+
+void CargadorNovedades::AvisaRecuperacion() {
+    EstadoLote& estado = lote_.estado();
+    estado.textoRecuperacion =
+        DiasSinNovedad::aviso(ventanaCarga_.recuperaDesde, ventanaCarga_.recuperaHasta);
+    estado.avisa();
+    if (ventanaCarga_.diasFueraDeLimite > 0) {
+        operador().MsgBox(kFueraDeLimite.arg(lista_.trimmed())
+                              .arg(Regional::fechaCorta(ventanaCarga_.ultimoDia))
+                              .arg(ventanaCarga_.limiteDias)
+                              .arg(ventanaCarga_.diasFueraDeLimite),
+                          Operador::SoloAceptar | Operador::IconoExclamacion,
+                          QStringLiteral("Aviso al Usuario"));
+    }
+}
+
+// One question per failure. A failure that lost the link cannot go on
+// reading: Retry connects again and loads from the start, any other answer
+// ends the load with what was read, marked incomplete.
+CargadorNovedades::Tras CargadorNovedades::Intenta(Pasada& p, const std::function<void()>& f) {
+    for (;;) {
+        ErrorKX error;
+        try {
+            f();
+            return Tras::Sigue;
+        } catch (const FalloKX& e) {
+            error = e.error();
+        } catch (const std::exception& e) {
+            error = ErrorKX{5, QString::fromLocal8Bit(e.what()), QString()};
+        }
+        const bool perdido = lote_.repositorio().EnlacePerdido();
+        CierraCartel(p);
+        const int respuesta = LoteNovedades::ReportaError(error, p.rutina);
+        if (perdido) {
+            return respuesta == Operador::Reintentar ? Tras::Recarga : Tras::Deja;
+        }
+        if (respuesta == Operador::Reintentar) {
+            AbreCartel(p);
+            continue;
+        }
+        if (respuesta == Operador::Ignorar) {
+            AbreCartel(p);
+            return Tras::Sigue;
+        }
+        return Tras::Deja;
+    }
+}
+
+ResultadoCarga CargadorNovedades::Falla(Pasada& p, Tras t, bool& recarga) {
+    p.incompleta = true;
+    if (t == Tras::Recarga) {
+        p.cursor.reset();
+        if (lote_.repositorio().Reconecta()) {
+            if (p.manual) {
+                lote_.estado().filas.Recorta(p.filasAntes);
+            }
+            CierraCartel(p);
+            recarga = true;
+            return ResultadoCarga{};
+        }
+    }
+    return Termina(p, ResultadoCarga::Estado::Abandonado);
+}
+
+bool CargadorNovedades::TomaFila(const FilaOrigen& fila, const Pasada& p) {
+    ValoresFila v;
+    const QString ilegible = LeeFila(fila, v, p.manual);
+    const QString id = v.id.trimmed();
+    if (YaLeida(id)) {
+        noCargadas_ << FilaNoCargada(v, QStringLiteral("repetida en el origen"));
+        return false;
+    }
+    if (!ilegible.isNull()) {
+        noCargadas_ << FilaNoCargada(
+            v, QStringLiteral("el importe \"%1\" no es un número").arg(ilegible));
+        return false;
+    }
+    v.FormateaFila(parametros_.ivaPorDefecto, p.manual);
+    if (!p.manual && !DecisionOferta(fila, v)) {
+        return false;
+    }
+    if (v.cambioCodBarra) {
+        v.tipoMov = QStringLiteral("C");
+    }
+    if (p.manual) {
+        v.noMarcar = !pedido_.rango.marca;
+        RecuerdaEstado(fila, v);
+        AgregaFila(v);
+        return lote_.MuestraAvance(lote_.estado().filas.Cantidad(), p.total);
+    }
+    if (v.PrecioPositivo()) {
+        RecuerdaEstado(fila, v);
+        AgregaFila(v);
+        lote_.MuestraAvance(filas_, p.total);
+    } else {
+        // A price of nothing is never sent; the row stays pending until its
+        // price is set, and the operator is told so.
+        noCargadas_ << FilaNoCargada(v, QStringLiteral("el precio es 0"));
+    }
+    return false;
+}
+
+ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
+    Pasada p;
+    p.manual = modo == Modo::Manual;
+    p.rutina = p.manual ? kRutinaManual : kRutinaNovedades;
+    const Pasos pasos([&](const ErrorKX& e) {
+        CierraCartel(p);
+        return LoteNovedades::ReportaError(e, p.rutina);
+    });
+    EstadoLote& estadoLote = lote_.estado();
+    p.agrega = p.manual && estadoLote.cabecera && estadoLote.FilasCargadas() > 0;
+    p.cabecera = p.agrega ? *estadoLote.cabecera : pedido_.cabecera;
+    if (p.cabecera.codigoLista().size() > ReglasLote::kLargoLista) {
         operador().MsgBox(GeneradorLote::kListaLarga,
                           Operador::SoloAceptar | Operador::IconoInformacion,
                           QStringLiteral("Aviso al Usuario"));
-        return termina(ResultadoCarga::Estado::Rechazado);
+        return Termina(p, ResultadoCarga::Estado::Rechazado);
     }
-    // A range read again after a lost link replaces the rows it had added.
-    const int filasAntes = estadoLote.filas.Cantidad();
-    const auto inicia = [&] {
-        lote_.RefrescaParametros();
-        columnaSugerido_ = QStringLiteral("precio") + parametros_.claseSugeridaEfectiva();
-        columnaOferta_ = QStringLiteral("precio") + parametros_.claseOferta.trimmed();
-        columnaVenta_ = QStringLiteral("precio") + parametros_.claseVenta.trimmed();
-        lista_ = cabecera.codigoListaDeLote();
-        hoy_ = Reloj::hoy();
-        manana_ = hoy_.addDays(1);
-        // Today's load, should the list's last day not be read.
-        ventanaCarga_ = ReglasLote::VentanaDeCarga(hoy_, std::nullopt, 0, false);
-    };
-    // The days the pending load takes offers for: today's, and the days
-    // since the list's last batch of a pending load when that is older
-    // than yesterday.
-    const auto ventanaDeCarga = [&] {
-        const std::optional<QDate> ultimo = pedido_.recupera
-                                                ? lote_.repositorio().UltimaCargaPendiente(lista_)
-                                                : std::optional<QDate>();
-        ventanaCarga_ = ReglasLote::VentanaDeCarga(hoy_, ultimo, parametros_.diasRecuperacion,
-                                                   pedido_.recupera);
-    };
-    const auto abre = [&] {
-        if (manual) {
-            c = lote_.repositorio().Manual(lista_, Rango());
-        } else if (ventanaCarga_.recupera()) {
-            c = lote_.repositorio().PendientesRecuperando(lista_, ventanaCarga_);
-        } else {
-            c = lote_.repositorio().Pendientes(lista_, hoy_, manana_);
-        }
-    };
-    const auto fijaCabecera = [&] {
-        estadoLote.cabecera = cabecera;
-        if (manual && !agrega) {
-            // A range on its own is no pending load.
-            estadoLote.cargaPendiente.reset();
-            estadoLote.textoRecuperacion.clear();
-        }
-    };
-    const bool iniciado =
-        manual
-            ? pasos.pasos({inicia, fijaCabecera, abre})
-            : pasos.pasos({inicia, ventanaDeCarga, [&] { lote_.VaciaLote(); }, fijaCabecera, abre});
+    p.filasAntes = estadoLote.filas.Cantidad();
+    const auto inicia = [&] { Inicia(p.cabecera); };
+    const auto fijaCabecera = [&] { FijaCabecera(p); };
+    const auto abre = [&] { Abre(p); };
+    const bool iniciado = p.manual ? pasos.pasos({inicia, fijaCabecera, abre})
+                                   : pasos.pasos({inicia, [&] { CalculaVentana(); },
+                                                  [&] { lote_.VaciaLote(); }, fijaCabecera, abre});
     if (!iniciado) {
-        return termina(ResultadoCarga::Estado::Abandonado);
+        return Termina(p, ResultadoCarga::Estado::Abandonado);
     }
-    if (!manual && ventanaCarga_.recupera()) {
-        estadoLote.textoRecuperacion =
-            DiasSinNovedad::aviso(ventanaCarga_.recuperaDesde, ventanaCarga_.recuperaHasta);
-        estadoLote.avisa();
-        if (ventanaCarga_.diasFueraDeLimite > 0) {
-            operador().MsgBox(kFueraDeLimite.arg(lista_.trimmed())
-                                  .arg(Regional::fechaCorta(ventanaCarga_.ultimoDia))
-                                  .arg(ventanaCarga_.limiteDias)
-                                  .arg(ventanaCarga_.diasFueraDeLimite),
-                              Operador::SoloAceptar | Operador::IconoExclamacion,
-                              QStringLiteral("Aviso al Usuario"));
-        }
+    if (!p.manual && ventanaCarga_.recupera()) {
+        AvisaRecuperacion();
     }
-    if (!c) {
-        return termina(ResultadoCarga::Estado::Cargado);
+    if (!p.cursor) {
+        return Termina(p, ResultadoCarga::Estado::Cargado);
     }
-    if (!c->hay()) {
+    if (!p.cursor->hay()) {
         operador().MsgBox(LoteNovedades::kSinNovedades,
                           Operador::SoloAceptar | Operador::IconoInformacion,
                           QStringLiteral("Aviso al Usuario"));
-        return termina(ResultadoCarga::Estado::SinNovedades);
+        return Termina(p, ResultadoCarga::Estado::SinNovedades);
     }
-    total = c->total();
-    const auto abreCartel = [&] {
-        if (!cartelAbierto) {
-            lote_.cartel().CartelInicio(QStringLiteral("Cargando Datos"), manual);
-            cartelAbierto = true;
-        }
-    };
-    abreCartel();
+    p.total = p.cursor->total();
+    AbreCartel(p);
     // The pending load knows its size: room for its rows and a few doubles.
-    if (!manual) {
-        lote_.estado().filas.Reserva(total + total / 16 + 2);
+    if (!p.manual) {
+        estadoLote.filas.Reserva(p.total + p.total / 16 + 2);
     }
     lote_.IniciaAvance();
-    const bool marcar = pedido_.rango.marca;
-    // One question per failure. A failure that lost the link cannot go on
-    // reading: Retry connects again and loads from the start, any other
-    // answer ends the load with what was read, marked incomplete.
-    enum class Tras { Sigue, Deja, Recarga };
-    const auto corre = [&](const std::function<void()>& f) {
-        for (;;) {
-            ErrorKX error;
-            try {
-                f();
-                return Tras::Sigue;
-            } catch (const FalloKX& e) {
-                error = e.error();
-            } catch (const std::exception& e) {
-                error = ErrorKX{5, QString::fromLocal8Bit(e.what()), QString()};
-            }
-            const bool perdido = lote_.repositorio().EnlacePerdido();
-            cierraCartel();
-            const int respuesta = LoteNovedades::ReportaError(error, rutina);
-            if (perdido) {
-                return respuesta == Operador::Reintentar ? Tras::Recarga : Tras::Deja;
-            }
-            if (respuesta == Operador::Reintentar) {
-                abreCartel();
-                continue;
-            }
-            if (respuesta == Operador::Ignorar) {
-                abreCartel();
-                return Tras::Sigue;
-            }
-            return Tras::Deja;
-        }
-    };
-    const auto falla = [&](Tras t) {
-        incompleta = true;
-        if (t == Tras::Recarga) {
-            c.reset();
-            if (lote_.repositorio().Reconecta()) {
-                if (manual) {
-                    estadoLote.filas.Recorta(filasAntes);
-                }
-                cierraCartel();
-                recarga = true;
-                return ResultadoCarga{};
-            }
-        }
-        return termina(ResultadoCarga::Estado::Abandonado);
-    };
     // The banner's counter and its cancel button stay live with the window's
     // events run a few times a second; running them at every row cost the
     // load a good part of its time.
     QElapsedTimer eventos;
     eventos.start();
     Programa::permiteEventos();
-    while (c->hay()) {
+    while (p.cursor->hay()) {
         if (eventos.elapsed() >= kIntervaloEventosMs) {
             eventos.restart();
             Programa::permiteEventos();
         }
         bool cancelado = false;
-        const Tras fila = corre([&] {
-            const FilaOrigen& fila = c->fila();
-            ValoresFila v;
-            const QString ilegible = LeeFila(fila, v, manual);
-            const QString id = v.id.trimmed();
-            if (YaLeida(id)) {
-                noCargadas_ << FilaNoCargada(v, QStringLiteral("repetida en el origen"));
-                return;
-            }
-            if (!ilegible.isNull()) {
-                noCargadas_ << FilaNoCargada(
-                    v, QStringLiteral("el importe \"%1\" no es un número").arg(ilegible));
-                return;
-            }
-            v.FormateaFila(parametros_.ivaPorDefecto, manual);
-            if (!manual && !DecisionOferta(fila, v)) {
-                return;
-            }
-            if (v.cambioCodBarra) {
-                v.tipoMov = QStringLiteral("C");
-            }
-            if (manual) {
-                v.noMarcar = !marcar;
-                RecuerdaEstado(fila, v);
-                AgregaFila(v);
-                cancelado = lote_.MuestraAvance(estadoLote.filas.Cantidad(), total);
-            } else if (v.PrecioPositivo()) {
-                RecuerdaEstado(fila, v);
-                AgregaFila(v);
-                lote_.MuestraAvance(filas_, total);
-            } else {
-                // A price of nothing is never sent; the row stays pending
-                // until its price is set, and the operator is told so.
-                noCargadas_ << FilaNoCargada(v, QStringLiteral("el precio es 0"));
-            }
-        });
-        if (fila != Tras::Sigue) {
-            return falla(fila);
+        const Tras t = Intenta(p, [&] { cancelado = TomaFila(p.cursor->fila(), p); });
+        if (t != Tras::Sigue) {
+            return Falla(p, t, recarga);
         }
-        ++leidas;
+        ++p.leidas;
         if (cancelado) {
-            return termina(ResultadoCarga::Estado::Cancelado);
+            return Termina(p, ResultadoCarga::Estado::Cancelado);
         }
         // The next row may come from the server (a cursor's next block): a
         // lost link there is a failure like any other, with its question.
-        if (const Tras t = corre([&] { c->siguiente(); }); t != Tras::Sigue) {
-            return falla(t);
+        if (const Tras s = Intenta(p, [&] { p.cursor->siguiente(); }); s != Tras::Sigue) {
+            return Falla(p, s, recarga);
         }
     }
-    return termina(ResultadoCarga::Estado::Cargado);
+    return Termina(p, ResultadoCarga::Estado::Cargado);
 }

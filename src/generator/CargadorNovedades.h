@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class CursorOrigen;
@@ -42,6 +43,28 @@ private:
     ResultadoCarga Corre(Modo modo);
     // One pass; sets `recarga` when it must run again after a reconnection.
     ResultadoCarga Carga(Modo modo, bool& recarga);
+    struct Pasada;
+    // What a pass does after a failure: go on, stop with what was read, or
+    // read again from the start on a link that came back.
+    enum class Tras { Sigue, Deja, Recarga };
+    // Runs `f`, asking the operator on a failure.
+    Tras Intenta(Pasada& p, const std::function<void()>& f);
+    ResultadoCarga Falla(Pasada& p, Tras t, bool& recarga);
+    // Ends the pass: closes the banner and the cursor, marks the alerts, says
+    // what was passed over, and records the result.
+    ResultadoCarga Termina(Pasada& p, ResultadoCarga::Estado estado);
+    void AvisaNadaPendiente() const;
+    void AbreCartel(Pasada& p);
+    void CierraCartel(Pasada& p);
+    // Reads the parameters and the days of the pass.
+    void Inicia(const CabeceraLote& cabecera);
+    void CalculaVentana();
+    void FijaCabecera(const Pasada& p);
+    void Abre(Pasada& p);
+    // The banner line of the days a pending load catches up on.
+    void AvisaRecuperacion();
+    // Reads, checks and adds one source row; true when the operator cancelled.
+    bool TomaFila(const FilaOrigen& fila, const Pasada& p);
     // Empty when every amount of the row reads as one number; otherwise the
     // text that does not (the row is then left pending, never sent).
     QString LeeFila(const FilaOrigen& rs, ValoresFila& v, bool manual);

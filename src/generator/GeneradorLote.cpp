@@ -76,6 +76,12 @@ int pregunta(Operador::IdPregunta cual, const QString& texto, const QString& tit
                                titulo);
 }
 
+// A step of the generation the operator may retry, go on from or leave.
+const Pasos& pasos() {
+    static const Pasos p([](const ErrorKX& e) { return LoteNovedades::ReportaError(e, kRutina); });
+    return p;
+}
+
 // Articles whose scale data are asked for at once.
 constexpr int kArticulosPorBloque = 2000;
 // Rows written in one step where the engine takes blocks: few round trips,
@@ -213,11 +219,10 @@ bool GeneradorLote::GrabaFila(int fila, const Intento& intento) {
 }
 
 bool GeneradorLote::RevisaPrecios(ResultadoGeneracion& r) {
-    const Pasos pasos([](const ErrorKX& e) { return LoteNovedades::ReportaError(e, kRutina); });
     const QString codigoLista = cabecera_.codigoListaDeLote();
     for (int desde = 1; desde <= lote_.estado().filas.Cantidad();) {
         int hasta = desde;
-        if (!pasos.paso([&] { alertas_ += lote_.AlertasDesde(codigoLista, desde, hasta); })) {
+        if (!pasos().paso([&] { alertas_ += lote_.AlertasDesde(codigoLista, desde, hasta); })) {
             r.estado = ResultadoGeneracion::Estado::Abandonado;
             return false;
         }
@@ -300,10 +305,9 @@ void GeneradorLote::Confirma(ArchivosCambio& archivos, qint64 codigo) {
 bool GeneradorLote::Publica(ArchivosCambio& archivos, qint64 codigo) {
     // The batch is committed and no transaction is open: a failure here may
     // be asked about while other stations go on.
-    const Pasos pasos([](const ErrorKX& e) { return LoteNovedades::ReportaError(e, kRutina); });
     GuardaHistorial(archivos, codigo);
     bool publicado = false;
-    pasos.paso([&] {
+    pasos().paso([&] {
         archivos.Publica();
         publicado = true;
     });
@@ -313,7 +317,7 @@ bool GeneradorLote::Publica(ArchivosCambio& archivos, qint64 codigo) {
         return false;
     }
     // Should this fail, the next run finds the files already in place.
-    pasos.paso([&] { lote_.repositorio().PublicacionHecha(codigo); });
+    pasos().paso([&] { lote_.repositorio().PublicacionHecha(codigo); });
     return true;
 }
 
@@ -477,11 +481,122 @@ bool GeneradorLote::RevisaPedido(ResultadoGeneracion& r) {
     return true;
 }
 
+// A fresh batch whose code another generation used meanwhile: its Id cells
+// name price rows, so it can only become a new batch, under the next free
+// code if the operator agrees. False: declined or failed.
+bool GeneradorLote::OtroCodigo(ResultadoGeneracion& r, qint64& codigo) {
+    qint64 proximo = 0;
+    if (!pasos().paso([&] { proximo = lote_.repositorio().ProximoCodigo(); })) {
+        r.estado = ResultadoGeneracion::Estado::Abandonado;
+        return false;
+    }
+    if (pregunta(Operador::IdPregunta::CodigoUsado, kCodigoUsado.arg(codigo).arg(proximo),
+                 QStringLiteral("ATENCIÓN")) != Operador::Si) {
+        r.estado = ResultadoGeneracion::Estado::Declinado;
+        return false;
+    }
+    codigo = proximo;
+    r.codigo = QString::number(codigo);
+    cabecera_.codigo = codigo;
+    cabecera_.textoCodigo = r.codigo;
+    EstadoLote& v = lote_.estado();
+    if (v.cabecera) {
+        v.cabecera->codigo = codigo;
+        v.cabecera->textoCodigo = r.codigo;
+    }
+    r.otroCodigo = true;
+    v.avisa();
+    return true;
+}
+
+// Records the points of sale and scales would misread are never sent
+// silently: the rows are flagged and the operator decides.
+bool GeneradorLote::RevisaFormatoFilas(ResultadoGeneracion& r) {
+    FilasLote& filas = lote_.estado().filas;
+    filas.QuitaMarcas();
+    const RevisionFormato revision = RevisaFormato(filas);
+    if (revision.vacia()) {
+        return true;
+    }
+    for (int f : revision.filas()) {
+        filas.FijaMarcada(f, true);
+    }
+    if (pregunta(Operador::IdPregunta::FueraDeFormato,
+                 kFueraDeFormato.arg(revision.Describe().join(QStringLiteral("\r\n"))),
+                 QStringLiteral("ATENCIÓN")) != Operador::Si) {
+        r.estado = ResultadoGeneracion::Estado::FueraDeFormato;
+        return false;
+    }
+    return true;
+}
+
+bool GeneradorLote::EscribeLote(ArchivosCambio& archivos, Intento& intento, ResultadoGeneracion& r,
+                                qint64& codigo) {
+    // Each run of the writes starts from the files' opening: a retry or a
+    // run without a row finds the folder as it is now.
+    for (;;) {
+        intento.codigo = codigo;
+        enum { SinAbrir, Abiertos, FaltaCarpeta } apertura = SinAbrir;
+        if (!pasos().paso(
+                [&] { apertura = archivos.Abre(pedido_.ruta) ? Abiertos : FaltaCarpeta; })) {
+            NoGenerado(r);
+            return false;
+        }
+        if (apertura == SinAbrir) {
+            NoGenerado(r); // a failure the operator went on from
+            return false;
+        }
+        if (apertura == FaltaCarpeta) {
+            r.estado = ResultadoGeneracion::Estado::SinCarpeta;
+            return false;
+        }
+        r.rutaCambios = QDir::toNativeSeparators(ArchivosCambio::RutaLocal(pedido_.ruta));
+        r.rutaBalanza = QDir::toNativeSeparators(
+            ArchivosCambio::RutaLocal(ArchivosCambio::RutaBalanza(pedido_.ruta)));
+        bool tomado = false;
+        const std::optional<Fallo> fallo = Corre(intento, archivos, r, tomado);
+        if (tomado) {
+            // Rolled back: nobody waits on this generation's lock while the
+            // operator answers.
+            if (!OtroCodigo(r, codigo)) {
+                return false;
+            }
+            continue;
+        }
+        if (!fallo) {
+            return true;
+        }
+        // Rolled back already: nothing is recorded, marked or published.
+        const int respuesta = LoteNovedades::ReportaError(fallo->error, kRutina);
+        if (respuesta == Operador::Reintentar) {
+            continue;
+        }
+        if (respuesta == Operador::Ignorar && fallo->fila > 0) {
+            // Going on without the row: the batch is written again without it,
+            // and its price stays pending for the next batch.
+            intento.excluidas.insert(fallo->fila);
+            lote_.estado().filas.AgregaMotivo(fallo->fila, QStringLiteral("No se generó: ") +
+                                                               fallo->error.descripcion.trimmed());
+            continue;
+        }
+        if (respuesta == Operador::Ignorar && fallo->anticipando) {
+            // Going on without the block's question: each row asks for itself.
+            intento.anticipar = false;
+            continue;
+        }
+        if (respuesta == Operador::Ignorar && fallo->enBloque) {
+            // Going on row by row: a failure is then told for its own row.
+            intento.enBloques = false;
+            continue;
+        }
+        NoGenerado(r);
+        return false;
+    }
+}
+
 ResultadoGeneracion GeneradorLote::Genera() {
     ResultadoGeneracion r;
     EstadoLote& v = lote_.estado();
-    FilasLote& filas = v.filas;
-    RepositorioLote& repo = lote_.repositorio();
     // A batch an earlier run committed and never published goes out first.
     lote_.PublicaPendientes();
 
@@ -489,18 +604,14 @@ ResultadoGeneracion GeneradorLote::Genera() {
         return r;
     }
     qint64 codigo = *cabecera_.codigo;
-    const Pasos pasos([](const ErrorKX& e) { return LoteNovedades::ReportaError(e, kRutina); });
-    if (!pasos.paso([&] { lote_.RefrescaParametros(); })) {
+    bool existe = false;
+    if (!pasos().paso([&] { lote_.RefrescaParametros(); }) ||
+        !pasos().paso([&] { existe = lote_.repositorio().ExisteLote(codigo); })) {
         r.estado = ResultadoGeneracion::Estado::Abandonado;
         return r;
     }
     bool regeneracion = false;
     QString marcaTiempo;
-    bool existe = false;
-    if (!pasos.paso([&] { existe = repo.ExisteLote(codigo); })) {
-        r.estado = ResultadoGeneracion::Estado::Abandonado;
-        return r;
-    }
     if (existe && v.loteRecargado) {
         if (pregunta(Operador::IdPregunta::Regenerar, kRegenerar, QStringLiteral("ATENCIÓN")) !=
             Operador::Si) {
@@ -510,50 +621,11 @@ ResultadoGeneracion GeneradorLote::Genera() {
         regeneracion = true;
         marcaTiempo = Regional::fechaHoraGeneral(Reloj::ahora());
     }
-    // A fresh batch whose code another generation used meanwhile: its Id
-    // cells name price rows, so it can only become a new batch, under the
-    // next free code if the operator agrees. False: declined or failed.
-    const auto otroCodigo = [&]() {
-        qint64 proximo = 0;
-        if (!pasos.paso([&] { proximo = repo.ProximoCodigo(); })) {
-            r.estado = ResultadoGeneracion::Estado::Abandonado;
-            return false;
-        }
-        if (pregunta(Operador::IdPregunta::CodigoUsado, kCodigoUsado.arg(codigo).arg(proximo),
-                     QStringLiteral("ATENCIÓN")) != Operador::Si) {
-            r.estado = ResultadoGeneracion::Estado::Declinado;
-            return false;
-        }
-        codigo = proximo;
-        r.codigo = QString::number(codigo);
-        cabecera_.codigo = codigo;
-        cabecera_.textoCodigo = r.codigo;
-        if (v.cabecera) {
-            v.cabecera->codigo = codigo;
-            v.cabecera->textoCodigo = r.codigo;
-        }
-        r.otroCodigo = true;
-        v.avisa();
-        return true;
-    };
-    if (existe && !regeneracion && !otroCodigo()) {
+    if (existe && !regeneracion && !OtroCodigo(r, codigo)) {
         return r;
     }
-
-    // Records the points of sale and scales would misread are never sent
-    // silently: the rows are flagged and the operator decides.
-    filas.QuitaMarcas();
-    const RevisionFormato revision = RevisaFormato(filas);
-    if (!revision.vacia()) {
-        for (int f : revision.filas()) {
-            filas.FijaMarcada(f, true);
-        }
-        if (pregunta(Operador::IdPregunta::FueraDeFormato,
-                     kFueraDeFormato.arg(revision.Describe().join(QStringLiteral("\r\n"))),
-                     QStringLiteral("ATENCIÓN")) != Operador::Si) {
-            r.estado = ResultadoGeneracion::Estado::FueraDeFormato;
-            return r;
-        }
+    if (!RevisaFormatoFilas(r)) {
+        return r;
     }
     cargaPendiente_.reset();
     cargaIncompleta_.reset();
@@ -572,62 +644,8 @@ ResultadoGeneracion GeneradorLote::Genera() {
     Intento intento;
     intento.regeneracion = regeneracion;
     intento.marcaTiempo = marcaTiempo;
-    // Each run of the writes starts from the files' opening: a retry or a
-    // run without a row finds the folder as it is now.
-    for (;;) {
-        intento.codigo = codigo;
-        enum { SinAbrir, Abiertos, FaltaCarpeta } apertura = SinAbrir;
-        if (!pasos.paso(
-                [&] { apertura = archivos.Abre(pedido_.ruta) ? Abiertos : FaltaCarpeta; })) {
-            return NoGenerado(r);
-        }
-        if (apertura == SinAbrir) {
-            return NoGenerado(r); // a failure the operator went on from
-        }
-        if (apertura == FaltaCarpeta) {
-            r.estado = ResultadoGeneracion::Estado::SinCarpeta;
-            return r;
-        }
-        r.rutaCambios = QDir::toNativeSeparators(ArchivosCambio::RutaLocal(pedido_.ruta));
-        r.rutaBalanza = QDir::toNativeSeparators(
-            ArchivosCambio::RutaLocal(ArchivosCambio::RutaBalanza(pedido_.ruta)));
-        bool tomado = false;
-        const std::optional<Fallo> fallo = Corre(intento, archivos, r, tomado);
-        if (tomado) {
-            // Rolled back: nobody waits on this generation's lock while the
-            // operator answers.
-            if (!otroCodigo()) {
-                return r;
-            }
-            continue;
-        }
-        if (!fallo) {
-            break;
-        }
-        // Rolled back already: nothing is recorded, marked or published.
-        const int respuesta = LoteNovedades::ReportaError(fallo->error, kRutina);
-        if (respuesta == Operador::Reintentar) {
-            continue;
-        }
-        if (respuesta == Operador::Ignorar && fallo->fila > 0) {
-            // Going on without the row: the batch is written again without it,
-            // and its price stays pending for the next batch.
-            intento.excluidas.insert(fallo->fila);
-            filas.AgregaMotivo(fallo->fila, QStringLiteral("No se generó: ") +
-                                                fallo->error.descripcion.trimmed());
-            continue;
-        }
-        if (respuesta == Operador::Ignorar && fallo->anticipando) {
-            // Going on without the block's question: each row asks for itself.
-            intento.anticipar = false;
-            continue;
-        }
-        if (respuesta == Operador::Ignorar && fallo->enBloque) {
-            // Going on row by row: a failure is then told for its own row.
-            intento.enBloques = false;
-            continue;
-        }
-        return NoGenerado(r);
+    if (!EscribeLote(archivos, intento, r, codigo)) {
+        return r;
     }
     if (!Publica(archivos, codigo)) {
         r.estado = ResultadoGeneracion::Estado::Abandonado;
@@ -645,7 +663,7 @@ ResultadoGeneracion GeneradorLote::Genera() {
 
     if (pregunta(Operador::IdPregunta::Testigo, kTestigo, QStringLiteral("Atención")) ==
         Operador::Si) {
-        if (!pasos.paso([&] { lote_.ImprimeTestigo(codigo, false); })) {
+        if (!pasos().paso([&] { lote_.ImprimeTestigo(codigo, false); })) {
             return r;
         }
     }

@@ -125,6 +125,16 @@ private:
     // After the commit: keeps the history copies and gives the files their
     // final names; false when that failed (the next run publishes them).
     bool Publica(ArchivosCambio& archivos, qint64 codigo);
+    // A fresh batch whose code is taken becomes the next free code if the
+    // operator agrees; false, with the result's state, when not.
+    bool OtroCodigo(ResultadoGeneracion& r, qint64& codigo);
+    // Flags the rows out of the files' layout and asks; false when declined.
+    bool RevisaFormatoFilas(ResultadoGeneracion& r);
+    // Opens the files and runs the writes until they commit, asking after
+    // each failure; false, with the result's state, when the batch was not
+    // written.
+    bool EscribeLote(ArchivosCambio& archivos, Intento& intento, ResultadoGeneracion& r,
+                     qint64& codigo);
     // The batch was not generated: the operator is told, the progress bar
     // starts again.
     ResultadoGeneracion NoGenerado(ResultadoGeneracion& r);

@@ -102,6 +102,14 @@ QString publicadoEn(const QString& carpeta, const QString& nombre) {
     return d.filePath(nombre);
 }
 
+// Where a file and the batch's rebuilt bytes first differ, as a line says it.
+QString diferencia(const QByteArray& rehecho, const QByteArray& encontrado) {
+    const VerificadorLote::PrimeraDiferencia d = VerificadorLote::Compara(rehecho, encontrado);
+    return QStringLiteral("en el registro %1 el lote da %2 y el archivo tiene %3")
+        .arg(d.registro)
+        .arg(muestra(d.esperado), muestra(d.encontrado));
+}
+
 } // namespace
 
 VerificadorLote::PrimeraDiferencia VerificadorLote::Compara(const QByteArray& esperado,
@@ -130,9 +138,170 @@ VerificadorLote::PrimeraDiferencia VerificadorLote::Compara(const QByteArray& es
     return d;
 }
 
+// One check under way: the batch, and what was found so far.
+struct VerificadorLote::Revision {
+    qint64 codigo = 0;
+    // The folder of the batch's stored path: where a record without a copy
+    // path published.
+    QString carpetaLote;
+    QString lista;
+    ResultadoVerificacion& r;
+    bool iguales = true;
+    void difiere(const QString& linea) {
+        r.lineas << linea;
+        iguales = false;
+    }
+};
+
+std::vector<QByteArray> VerificadorLote::Rehace(ArchivosCambio& archivos) const {
+    std::vector<QByteArray> rehechos(size_t(archivos.CantidadFormatos()));
+    const FilasLote& filas = lote_.estado().filas;
+    for (int f = 1; f <= filas.Cantidad(); ++f) {
+        if (filas.EnBlanco(f)) {
+            continue;
+        }
+        if ((f - 1) % kArticulosPorBloque == 0) {
+            archivos.Anticipa(filas, f, std::min(filas.Cantidad() + 1, f + kArticulosPorBloque));
+        }
+        const ArchivosCambio::Registros reg = archivos.Prepara(filas, f);
+        for (size_t i = 0; i < rehechos.size(); ++i) {
+            rehechos[i] += reg[i];
+        }
+    }
+    return rehechos;
+}
+
+// Each publication of the file: its recorded length and digest, and the copy
+// it kept (a regeneration into the same folder keeps it again, in the same
+// place: one copy for both).
+void VerificadorLote::RevisaPublicaciones(Revision& rev, const QString& nombre,
+                                          const QByteArray& rehecho,
+                                          const std::vector<ArchivoGrabado>& propios) const {
+    const QString huella = sha(rehecho);
+    if (propios.empty()) {
+        rev.difiere(QStringLiteral("%1: el lote no tiene huella registrada").arg(nombre));
+        return;
+    }
+    bool bien = true;
+    QStringList copiasVistas;
+    for (const ArchivoGrabado& g : propios) {
+        if (g.largo != rehecho.size() || g.sha256.compare(huella, Qt::CaseInsensitive) != 0) {
+            rev.difiere(QStringLiteral("%1, publicación del %2: se registraron %3 bytes (SHA-256 "
+                                       "%4); el lote reconstruido da %5 bytes (SHA-256 %6)")
+                            .arg(nombre, g.generado)
+                            .arg(g.largo)
+                            .arg(g.sha256)
+                            .arg(rehecho.size())
+                            .arg(huella));
+            bien = false;
+        }
+        const QString copia = ArchivosCambio::RutaLocal(
+            !g.copia.isEmpty()
+                ? g.copia
+                : HistorialLote::Copia(rev.carpetaLote, rev.lista, rev.codigo, nombre));
+        if (copiasVistas.contains(comoRuta(copia))) {
+            continue;
+        }
+        copiasVistas << comoRuta(copia);
+        const Leido leido = lee(copia);
+        if (!leido.ok) {
+            rev.difiere(QStringLiteral("%1: la copia %2 %3").arg(nombre, copia, leido.motivo));
+            bien = false;
+        } else if (leido.contenido != rehecho) {
+            rev.difiere(QStringLiteral("%1: la copia %2 difiere: %3")
+                            .arg(nombre, copia, diferencia(rehecho, leido.contenido)));
+            bien = false;
+        }
+    }
+    if (bien) {
+        rev.r.lineas << (propios.size() == 1
+                             ? QStringLiteral("%1: igual (%2 bytes, SHA-256 %3) a su huella y "
+                                              "a su copia")
+                                   .arg(nombre)
+                                   .arg(rehecho.size())
+                                   .arg(huella)
+                             : QStringLiteral("%1: igual (%2 bytes, SHA-256 %3) a las huellas y "
+                                              "copias de sus %4 publicaciones")
+                                   .arg(nombre)
+                                   .arg(rehecho.size())
+                                   .arg(huella)
+                                   .arg(propios.size()));
+    }
+}
+
+// The file each folder the batch went to holds now: this batch's, or a batch
+// published there later (no difference: the branches moved on), or anything
+// else.
+void VerificadorLote::RevisaCarpetas(Revision& rev, const QString& nombre,
+                                     const QByteArray& rehecho,
+                                     const std::vector<ArchivoGrabado>& propios) const {
+    // Each folder with this batch's latest publication there.
+    QList<QPair<QString, QString>> carpetas;
+    for (const ArchivoGrabado& g : propios) {
+        QString c = carpetaDeCopia(g.copia);
+        if (c.isEmpty()) {
+            c = rev.carpetaLote; // recorded with no copy path: the stored path's folder
+        }
+        if (c.isEmpty()) {
+            continue;
+        }
+        const auto it = std::find_if(carpetas.begin(), carpetas.end(),
+                                     [&](const auto& x) { return x.first == c; });
+        if (it == carpetas.end()) {
+            carpetas << qMakePair(c, g.generado);
+        } else {
+            it->second = std::max(it->second, g.generado);
+        }
+    }
+    for (const auto& [carpeta, ultima] : std::as_const(carpetas)) {
+        const QString ruta = ArchivosCambio::RutaLocal(publicadoEn(carpeta, nombre));
+        const QString donde = QDir::toNativeSeparators(ruta);
+        const Leido leido = lee(ruta);
+        if (!leido.ok) {
+            rev.difiere(QStringLiteral("%1 %2").arg(donde, leido.motivo));
+            continue;
+        }
+        if (leido.contenido == rehecho) {
+            rev.r.lineas << QStringLiteral("%1: igual al lote").arg(donde);
+            continue;
+        }
+        const std::vector<ArchivoGrabado> conEsaHuella = lote_.repositorio().ArchivosConHuella(
+            nombre, leido.contenido.size(), sha(leido.contenido));
+        // The latest publication of those bytes into this folder by another
+        // batch, after this batch's latest there.
+        const ArchivoGrabado* despues = nullptr;
+        const ArchivoGrabado* otro = nullptr;
+        for (const ArchivoGrabado& g : conEsaHuella) {
+            if (g.codigo == rev.codigo) {
+                continue;
+            }
+            otro = &g;
+            if (carpetaDeCopia(g.copia) == carpeta && g.generado >= ultima) {
+                despues = &g;
+            }
+        }
+        if (despues) {
+            rev.r.lineas << QStringLiteral("%1: reemplazado por el lote %2, publicado después "
+                                           "(%3)")
+                                .arg(donde)
+                                .arg(despues->codigo)
+                                .arg(despues->generado);
+        } else if (otro) {
+            rev.difiere(
+                QStringLiteral("%1: tiene el archivo del lote %2 (publicado el %3 en %4), "
+                               "no el de este lote ni el de uno publicado después allí")
+                    .arg(donde)
+                    .arg(otro->codigo)
+                    .arg(otro->generado, QDir::toNativeSeparators(carpetaDeCopia(otro->copia))));
+        } else {
+            rev.difiere(QStringLiteral("%1: difiere de todo lote publicado; %2")
+                            .arg(donde, diferencia(rehecho, leido.contenido)));
+        }
+    }
+}
+
 ResultadoVerificacion VerificadorLote::Verifica(qint64 codigo) {
     ResultadoVerificacion r;
-    EstadoLote& v = lote_.estado();
     // The kilogram unit decides the scale records' sale mode.
     try {
         lote_.RefrescaParametros();
@@ -154,189 +323,35 @@ ResultadoVerificacion VerificadorLote::Verifica(qint64 codigo) {
     }
     // The files as a regeneration writes them, in memory, by name.
     ArchivosCambio archivos(lote_.articulosBalanza(), lote_.parametros().unidadKG);
-    std::vector<QByteArray> rehechos(size_t(archivos.CantidadFormatos()));
+    std::vector<QByteArray> rehechos;
     std::vector<ArchivoGrabado> grabados;
     try {
-        const FilasLote& filas = v.filas;
-        for (int f = 1; f <= filas.Cantidad(); ++f) {
-            if (filas.EnBlanco(f)) {
-                continue;
-            }
-            if ((f - 1) % kArticulosPorBloque == 0) {
-                archivos.Anticipa(filas, f,
-                                  std::min(filas.Cantidad() + 1, f + kArticulosPorBloque));
-            }
-            const ArchivosCambio::Registros reg = archivos.Prepara(filas, f);
-            for (size_t i = 0; i < rehechos.size(); ++i) {
-                rehechos[i] += reg[i];
-            }
-        }
+        rehechos = Rehace(archivos);
         grabados = lote_.repositorio().ArchivosGrabados(codigo);
     } catch (const FalloKX& f) {
         LoteNovedades::ReportaError(f.error(), QStringLiteral("Verificar"));
         return r;
     }
-    // The folder of the batch's stored path: where a record without a copy
-    // path published.
-    const QString carpetaLote = comoRuta(ArchivosCambio::Carpeta(carga.ruta));
-    const QString lista = v.cabecera ? v.cabecera->codigoLista() : QString();
-    bool iguales = true;
-    const auto difiere = [&](const QString& linea) {
-        r.lineas << linea;
-        iguales = false;
-    };
-    const auto diferencia = [&](const QByteArray& rehecho, const QByteArray& encontrado) {
-        const PrimeraDiferencia d = Compara(rehecho, encontrado);
-        return QStringLiteral("en el registro %1 el lote da %2 y el archivo tiene %3")
-            .arg(d.registro)
-            .arg(muestra(d.esperado), muestra(d.encontrado));
-    };
-
-    // Each publication of the file: its recorded length and digest, and the
-    // copy it kept (a regeneration into the same folder keeps it again, in
-    // the same place: one copy for both).
-    const auto revisaPublicaciones = [&](const QString& nombre, const QByteArray& rehecho,
-                                         const std::vector<ArchivoGrabado>& propios) {
-        const QString huella = sha(rehecho);
-        if (propios.empty()) {
-            difiere(QStringLiteral("%1: el lote no tiene huella registrada").arg(nombre));
-            return;
-        }
-        bool bien = true;
-        QStringList copiasVistas;
-        for (const ArchivoGrabado& g : propios) {
-            if (g.largo != rehecho.size() || g.sha256.compare(huella, Qt::CaseInsensitive) != 0) {
-                difiere(QStringLiteral("%1, publicación del %2: se registraron %3 bytes (SHA-256 "
-                                       "%4); el lote reconstruido da %5 bytes (SHA-256 %6)")
-                            .arg(nombre, g.generado)
-                            .arg(g.largo)
-                            .arg(g.sha256)
-                            .arg(rehecho.size())
-                            .arg(huella));
-                bien = false;
-            }
-            const QString copia = ArchivosCambio::RutaLocal(
-                !g.copia.isEmpty() ? g.copia
-                                   : HistorialLote::Copia(carpetaLote, lista, codigo, nombre));
-            if (copiasVistas.contains(comoRuta(copia))) {
-                continue;
-            }
-            copiasVistas << comoRuta(copia);
-            const Leido leido = lee(copia);
-            if (!leido.ok) {
-                difiere(QStringLiteral("%1: la copia %2 %3").arg(nombre, copia, leido.motivo));
-                bien = false;
-            } else if (leido.contenido != rehecho) {
-                difiere(QStringLiteral("%1: la copia %2 difiere: %3")
-                            .arg(nombre, copia, diferencia(rehecho, leido.contenido)));
-                bien = false;
-            }
-        }
-        if (bien) {
-            r.lineas << (propios.size() == 1
-                             ? QStringLiteral("%1: igual (%2 bytes, SHA-256 %3) a su huella y "
-                                              "a su copia")
-                                   .arg(nombre)
-                                   .arg(rehecho.size())
-                                   .arg(huella)
-                             : QStringLiteral("%1: igual (%2 bytes, SHA-256 %3) a las huellas y "
-                                              "copias de sus %4 publicaciones")
-                                   .arg(nombre)
-                                   .arg(rehecho.size())
-                                   .arg(huella)
-                                   .arg(propios.size()));
-        }
-    };
-
-    // The file each folder the batch went to holds now: this batch's, or a
-    // batch published there later (no difference: the branches moved on),
-    // or anything else.
-    const auto revisaCarpetas = [&](const QString& nombre, const QByteArray& rehecho,
-                                    const std::vector<ArchivoGrabado>& propios) {
-        // Each folder with this batch's latest publication there.
-        QList<QPair<QString, QString>> carpetas;
-        for (const ArchivoGrabado& g : propios) {
-            QString c = carpetaDeCopia(g.copia);
-            if (c.isEmpty()) {
-                c = carpetaLote; // recorded with no copy path: the stored path's folder
-            }
-            if (c.isEmpty()) {
-                continue;
-            }
-            const auto it = std::find_if(carpetas.begin(), carpetas.end(),
-                                         [&](const auto& x) { return x.first == c; });
-            if (it == carpetas.end()) {
-                carpetas << qMakePair(c, g.generado);
-            } else {
-                it->second = std::max(it->second, g.generado);
-            }
-        }
-        for (const auto& [carpeta, ultima] : std::as_const(carpetas)) {
-            const QString ruta = ArchivosCambio::RutaLocal(publicadoEn(carpeta, nombre));
-            const QString donde = QDir::toNativeSeparators(ruta);
-            const Leido leido = lee(ruta);
-            if (!leido.ok) {
-                difiere(QStringLiteral("%1 %2").arg(donde, leido.motivo));
-                continue;
-            }
-            if (leido.contenido == rehecho) {
-                r.lineas << QStringLiteral("%1: igual al lote").arg(donde);
-                continue;
-            }
-            const std::vector<ArchivoGrabado> conEsaHuella = lote_.repositorio().ArchivosConHuella(
-                nombre, leido.contenido.size(), sha(leido.contenido));
-            // The latest publication of those bytes into this folder by another
-            // batch, after this batch's latest there.
-            const ArchivoGrabado* despues = nullptr;
-            const ArchivoGrabado* otro = nullptr;
-            for (const ArchivoGrabado& g : conEsaHuella) {
-                if (g.codigo == codigo) {
-                    continue;
-                }
-                otro = &g;
-                if (carpetaDeCopia(g.copia) == carpeta && g.generado >= ultima) {
-                    despues = &g;
-                }
-            }
-            if (despues) {
-                r.lineas << QStringLiteral("%1: reemplazado por el lote %2, publicado después "
-                                           "(%3)")
-                                .arg(donde)
-                                .arg(despues->codigo)
-                                .arg(despues->generado);
-            } else if (otro) {
-                difiere(QStringLiteral("%1: tiene el archivo del lote %2 (publicado el %3 en %4), "
-                                       "no el de este lote ni el de uno publicado después allí")
-                            .arg(donde)
-                            .arg(otro->codigo)
-                            .arg(otro->generado,
-                                 QDir::toNativeSeparators(carpetaDeCopia(otro->copia))));
-            } else {
-                difiere(QStringLiteral("%1: difiere de todo lote publicado; %2")
-                            .arg(donde, diferencia(rehecho, leido.contenido)));
-            }
-        }
-    };
-
-    const auto revisa = [&](const QString& nombre, const QByteArray& rehecho) {
-        std::vector<ArchivoGrabado> propios;
-        std::copy_if(grabados.begin(), grabados.end(), std::back_inserter(propios),
-                     [&](const ArchivoGrabado& a) {
-                         return a.archivo.compare(nombre, Qt::CaseInsensitive) == 0;
-                     });
-        revisaPublicaciones(nombre, rehecho, propios);
-        revisaCarpetas(nombre, rehecho, propios);
-    };
+    const EstadoLote& v = lote_.estado();
+    Revision rev{codigo, comoRuta(ArchivosCambio::Carpeta(carga.ruta)),
+                 v.cabecera ? v.cabecera->codigoLista() : QString(), r};
     try {
         for (int i = 0; i < archivos.CantidadFormatos(); ++i) {
-            revisa(archivos.Formato(i).Nombre(), rehechos[size_t(i)]);
+            const QString nombre = archivos.Formato(i).Nombre();
+            std::vector<ArchivoGrabado> propios;
+            std::copy_if(grabados.begin(), grabados.end(), std::back_inserter(propios),
+                         [&](const ArchivoGrabado& a) {
+                             return a.archivo.compare(nombre, Qt::CaseInsensitive) == 0;
+                         });
+            RevisaPublicaciones(rev, nombre, rehechos[size_t(i)], propios);
+            RevisaCarpetas(rev, nombre, rehechos[size_t(i)], propios);
         }
     } catch (const FalloKX& f) {
         LoteNovedades::ReportaError(f.error(), QStringLiteral("Verificar"));
         r.lineas.clear();
         return r;
     }
-    r.estado =
-        iguales ? ResultadoVerificacion::Estado::Iguales : ResultadoVerificacion::Estado::Difieren;
+    r.estado = rev.iguales ? ResultadoVerificacion::Estado::Iguales
+                           : ResultadoVerificacion::Estado::Difieren;
     return r;
 }

@@ -3,8 +3,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
+class ArchivosCambio;
 class LoteNovedades;
+struct ArchivoGrabado;
 
 // What a check of a stored batch found.
 struct ResultadoVerificacion {
@@ -43,5 +46,13 @@ public:
     static PrimeraDiferencia Compara(const QByteArray& esperado, const QByteArray& encontrado);
 
 private:
+    struct Revision;
+    // The batch's files as a regeneration writes them, by format.
+    std::vector<QByteArray> Rehace(ArchivosCambio& archivos) const;
+    void RevisaPublicaciones(Revision& rev, const QString& nombre, const QByteArray& rehecho,
+                             const std::vector<ArchivoGrabado>& propios) const;
+    void RevisaCarpetas(Revision& rev, const QString& nombre, const QByteArray& rehecho,
+                        const std::vector<ArchivoGrabado>& propios) const;
+
     LoteNovedades& lote_;
 };

@@ -166,9 +166,32 @@ void EscritorPdf::termina() {
     while (paginasEnFondo_.pendientes() > 0) {
         escribePagina();
     }
+    ObjetosCara objetos;
+    const bool openType = escribeCaras(objetos);
+    const QByteArray fuentes = escribeFuentes(objetos);
+    abre(kRecursos);
+    escribe("<< /ProcSet [/PDF /Text] /Font << " + fuentes + ">> >>\nendobj\n");
+    QByteArray hijas;
+    for (const int p : paginas_) {
+        hijas += ref(p) + ' ';
+    }
+    abre(kPaginas);
+    escribe("<< /Type /Pages /Kids [" + hijas + "] /Count " +
+            QByteArray::number(qulonglong(paginas_.size())) + " >>\nendobj\n");
+    abre(kCatalogo);
+    // An OpenType font program needs PDF 1.6; the header, written first,
+    // says 1.4.
+    escribe("<< /Type /Catalog /Pages " + ref(kPaginas) + (openType ? " /Version /1.6" : "") +
+            " >>\nendobj\n");
+    abre(kInfo);
+    escribe("<< /Title " + textoPdf(titulo_) + " /Creator " + textoPdf(creador_) + " /Producer " +
+            textoPdf(creador_) + " /CreationDate (D:" +
+            creacion_.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z) >>\nendobj\n");
+    escribeIndice();
+}
+
+bool EscritorPdf::escribeCaras(ObjetosCara& objetos) {
     CompresorFlujo compresorFuentes(kNivelFuentes);
-    // Each face file once: its program, its text map and its descriptor.
-    std::map<FuentePdf*, int> descriptores, mapas;
     bool openType = false;
     for (const auto& [huella, cara] : caras_) {
         (void)huella;
@@ -200,12 +223,16 @@ void EscritorPdf::termina() {
         abre(descriptor);
         escribe("<< /Type /FontDescriptor /FontName /" + cara->nombre() + ' ' + cara->medidas() +
                 archivoFuente + " >>\nendobj\n");
-        descriptores[cara.get()] = descriptor;
-        mapas[cara.get()] = mapa;
+        objetos.descriptores[cara.get()] = descriptor;
+        objetos.mapas[cara.get()] = mapa;
     }
+    return openType;
+}
+
+QByteArray EscritorPdf::escribeFuentes(ObjetosCara& objetos) {
     QByteArray fuentes;
     for (const std::unique_ptr<Tamano>& t : tamanos_) {
-        if (!descriptores.count(t->cara)) {
+        if (!objetos.descriptores.count(t->cara)) {
             continue;
         }
         QByteArray anchos;
@@ -217,38 +244,22 @@ void EscritorPdf::termina() {
         // A CFF program's glyphs are its CIDs already; a TrueType one (or a
         // face not embedded) maps them one to one.
         const bool cff = t->cara->clase() == FuentePdf::Clase::Cff;
-        escribe("<< /Type /Font /Subtype " +
-                QByteArray(cff ? "/CIDFontType0" : "/CIDFontType2") + " /BaseFont /" +
-                t->cara->nombre() +
+        escribe("<< /Type /Font /Subtype " + QByteArray(cff ? "/CIDFontType0" : "/CIDFontType2") +
+                " /BaseFont /" + t->cara->nombre() +
                 " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
                 "/FontDescriptor " +
-                ref(descriptores[t->cara]) + (cff ? "" : " /CIDToGIDMap /Identity") +
+                ref(objetos.descriptores[t->cara]) + (cff ? "" : " /CIDToGIDMap /Identity") +
                 " /DW 0 /W [" + anchos + "] >>\nendobj\n");
         abre(t->objeto);
         escribe("<< /Type /Font /Subtype /Type0 /BaseFont /" + t->cara->nombre() +
                 " /Encoding /Identity-H /DescendantFonts [" + ref(cid) + "] /ToUnicode " +
-                ref(mapas[t->cara]) + " >>\nendobj\n");
+                ref(objetos.mapas[t->cara]) + " >>\nendobj\n");
         fuentes += '/' + t->recurso + ' ' + ref(t->objeto) + ' ';
     }
-    abre(kRecursos);
-    escribe("<< /ProcSet [/PDF /Text] /Font << " + fuentes + ">> >>\nendobj\n");
-    QByteArray hijas;
-    for (const int p : paginas_) {
-        hijas += ref(p) + ' ';
-    }
-    abre(kPaginas);
-    escribe("<< /Type /Pages /Kids [" + hijas + "] /Count " +
-            QByteArray::number(qulonglong(paginas_.size())) + " >>\nendobj\n");
-    abre(kCatalogo);
-    // An OpenType font program needs PDF 1.6; the header, written first,
-    // says 1.4.
-    escribe("<< /Type /Catalog /Pages " + ref(kPaginas) +
-            (openType ? " /Version /1.6" : "") + " >>\nendobj\n");
-    abre(kInfo);
-    escribe("<< /Title " + textoPdf(titulo_) + " /Creator " + textoPdf(creador_) + " /Producer " +
-            textoPdf(creador_) + " /CreationDate (D:" +
-            creacion_.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
-            "Z) >>\nendobj\n");
+    return fuentes;
+}
+
+void EscritorPdf::escribeIndice() {
     const qint64 indice = posicion_;
     QByteArray xref =
         "xref\n0 " + QByteArray::number(qulonglong(objetos_.size())) + "\n0000000000 65535 f \n";
@@ -265,6 +276,5 @@ void EscritorPdf::termina() {
     const QByteArray id = '<' + huella_.result().toHex().toUpper() + '>';
     escribe("trailer\n<< /Size " + QByteArray::number(qulonglong(objetos_.size())) + " /Root " +
             ref(kCatalogo) + " /Info " + ref(kInfo) + " /ID [" + id + ' ' + id +
-            "] >>\nstartxref\n" +
-            QByteArray::number(indice) + "\n%%EOF\n");
+            "] >>\nstartxref\n" + QByteArray::number(indice) + "\n%%EOF\n");
 }

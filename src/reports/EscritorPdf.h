@@ -74,6 +74,17 @@ private:
     void cierraPagina();
     // The oldest page handed to the compression thread, once compressed.
     void escribePagina();
+    // Each face file's descriptor and text map, by face.
+    struct ObjetosCara {
+        std::map<FuentePdf*, int> descriptores, mapas;
+    };
+    // Each face file once: its program, its text map and its descriptor.
+    // True when a program is OpenType.
+    bool escribeCaras(ObjetosCara& objetos);
+    // The fonts of each size used; returns the resources' font entries.
+    QByteArray escribeFuentes(ObjetosCara& objetos);
+    // The cross-reference table and the trailer.
+    void escribeIndice();
 
     QIODevice& salida_;
     qint64 posicion_ = 0;

@@ -134,6 +134,90 @@ QString porcentaje(double v, const QString& separador) {
            t + QLatin1Char('%');
 }
 
+// The price change against the article's latest earlier batch, and the
+// row's warning.
+void comparaPrecio(FilaReporte& f, const QString& precio, const std::optional<QString>& anterior,
+                   const DefinicionReporte& def) {
+    auto& v = f.valores;
+    const QString& sep = def.separadorDecimal;
+    const auto nuevo = LectorLote::milesimas(precio);
+    const auto previo = LectorLote::milesimas(anterior.value_or(QString()));
+    QString aviso;
+    if (!nuevo) {
+        aviso = QStringLiteral("SIN PRECIO");
+    } else if (nuevo.value() == 0) {
+        aviso = QStringLiteral("PRECIO CERO");
+    }
+    const qint64 n = nuevo.value_or(0);
+    const qint64 a = previo.value_or(0);
+    if (nuevo && previo && a != 0) {
+        const double cambio = double(n - a) * 100.0 / double(a);
+        v[int(CampoReporte::Variacion)] = porcentaje(cambio, sep);
+        if (std::abs(cambio) > def.limiteVariacion && aviso.isEmpty()) {
+            aviso = QStringLiteral("CAMBIO > %1%")
+                        .arg(QString::number(def.limiteVariacion, 'g', 6)
+                                 .replace(QLatin1Char('.'), sep));
+        }
+    } else if (nuevo && previo && n == 0) {
+        v[int(CampoReporte::Variacion)] = porcentaje(0, sep);
+    }
+    v[int(CampoReporte::Aviso)] = aviso;
+    f.marcada = !aviso.isEmpty();
+}
+
+// One batch row as the report prints it; `numero` its place, from 1.
+FilaReporte fila(const SentenciaPreparada& q, const DefinicionReporte& def, int numero) {
+    FilaReporte f;
+    auto& v = f.valores;
+    const auto aImporte = [&](const QString& celda) {
+        const auto m = LectorLote::milesimas(celda);
+        return m ? LectorLote::importe(*m, def.decimales, def.separadorDecimal) : celda.trimmed();
+    };
+    v[int(CampoReporte::Numero)] = QString::number(numero);
+    v[int(CampoReporte::TipoMov)] = texto(q, 5).trimmed();
+    v[int(CampoReporte::CodInterno)] = texto(q, 6).trimmed();
+    v[int(CampoReporte::Descripcion)] = texto(q, 7).trimmed();
+    v[int(CampoReporte::Marca)] = texto(q, 8).trimmed();
+    v[int(CampoReporte::PrecioVenta)] = aImporte(texto(q, 9));
+    const QString precio = texto(q, 10);
+    v[int(CampoReporte::Precio)] = aImporte(precio);
+    v[int(CampoReporte::PrecioCosto)] = aImporte(texto(q, 11));
+    v[int(CampoReporte::CodBarra)] = texto(q, 12).trimmed();
+    v[int(CampoReporte::Pesable)] =
+        texto(q, 13).trimmed().compare(QLatin1String("I"), Qt::CaseInsensitive) == 0
+            ? QStringLiteral("Sí")
+            : QStringLiteral("No");
+    std::optional<QString> anterior;
+    if (!q.valor(17).isNull()) {
+        anterior = texto(q, 17);
+        v[int(CampoReporte::PrecioAnterior)] = aImporte(*anterior);
+        v[int(CampoReporte::LoteAnterior)] = texto(q, 18).trimmed();
+    }
+    comparaPrecio(f, precio, anterior, def);
+    return f;
+}
+
+// What the batch's generation recorded beside its rows: the alerts the
+// operator accepted (they say why better than the price change alone, and
+// replace the row's own mark), the files' digests, the days caught up on and
+// an incomplete load.
+void agregaLoRegistrado(Conexion& conexion, DatosReporte& d) {
+    const QVariant codigo = d.valor(CampoReporte::Codigo).toLongLong();
+    const QHash<QString, QStringList> aceptadas = alertas(conexion, codigo);
+    for (FilaReporte& f : d.filas) {
+        const auto a = aceptadas.constFind(f.valores[int(CampoReporte::CodInterno)]);
+        if (a != aceptadas.constEnd()) {
+            f.valores[int(CampoReporte::Aviso)] = a->join(QStringLiteral("; "));
+            f.marcada = true;
+        }
+    }
+    const QHash<QString, QString> h = huellas(conexion, codigo);
+    d.fija(CampoReporte::HuellaCambios, h.value(QStringLiteral("CAMBIOS.TXT")));
+    d.fija(CampoReporte::HuellaBalanza, h.value(QStringLiteral("BALANZA.TXT")));
+    d.fija(CampoReporte::Recuperacion, recuperacion(conexion, codigo));
+    d.fija(CampoReporte::CargaIncompleta, cargaIncompleta(conexion, codigo));
+}
+
 } // namespace
 
 std::optional<qint64> LectorLote::milesimas(const QString& celda) {
@@ -176,7 +260,6 @@ DatosReporte LectorLote::lee(const BaseDatos& db, qint64 codigoLote, const Defin
     }
 
     DatosReporte d;
-    const QString& sep = def.separadorDecimal;
     int balanza = 0;
     int avisos = 0;
     QString retransmitido;
@@ -193,81 +276,19 @@ DatosReporte LectorLote::lee(const BaseDatos& db, qint64 codigoLote, const Defin
         if (!r.isEmpty()) {
             retransmitido = r;
         }
-        FilaReporte f;
-        auto& v = f.valores;
-        v[int(CampoReporte::Numero)] = QString::number(d.filas.size() + 1);
-        v[int(CampoReporte::TipoMov)] = texto(q, 5).trimmed();
-        const QString codInterno = texto(q, 6);
-        v[int(CampoReporte::CodInterno)] = codInterno.trimmed();
-        v[int(CampoReporte::Descripcion)] = texto(q, 7).trimmed();
-        v[int(CampoReporte::Marca)] = texto(q, 8).trimmed();
-        const auto aImporte = [&](const QString& celda) {
-            const auto m = milesimas(celda);
-            return m ? importe(*m, def.decimales, sep) : celda.trimmed();
-        };
-        v[int(CampoReporte::PrecioVenta)] = aImporte(texto(q, 9));
-        const QString precio = texto(q, 10);
-        v[int(CampoReporte::Precio)] = aImporte(precio);
-        v[int(CampoReporte::PrecioCosto)] = aImporte(texto(q, 11));
-        v[int(CampoReporte::CodBarra)] = texto(q, 12).trimmed();
-        v[int(CampoReporte::Pesable)] =
-            texto(q, 13).trimmed().compare(QLatin1String("I"), Qt::CaseInsensitive) == 0
-                ? QStringLiteral("Sí")
-                : QStringLiteral("No");
-        const bool hayAnterior = !q.valor(17).isNull();
-        if (hayAnterior) {
-            v[int(CampoReporte::PrecioAnterior)] = aImporte(texto(q, 17));
-            v[int(CampoReporte::LoteAnterior)] = texto(q, 18).trimmed();
-        }
-
-        const auto nuevo = milesimas(precio);
-        const auto anterior = milesimas(hayAnterior ? texto(q, 17) : QString());
-        QString aviso;
-        if (!nuevo) {
-            aviso = QStringLiteral("SIN PRECIO");
-        } else if (nuevo.value() == 0) {
-            aviso = QStringLiteral("PRECIO CERO");
-        }
-        const qint64 n = nuevo.value_or(0);
-        const qint64 a = anterior.value_or(0);
-        if (nuevo && anterior && a != 0) {
-            const double cambio = double(n - a) * 100.0 / double(a);
-            v[int(CampoReporte::Variacion)] = porcentaje(cambio, sep);
-            if (std::abs(cambio) > def.limiteVariacion && aviso.isEmpty()) {
-                aviso = QStringLiteral("CAMBIO > %1%")
-                            .arg(QString::number(def.limiteVariacion, 'g', 6)
-                                     .replace(QLatin1Char('.'), sep));
-            }
-        } else if (nuevo && anterior && n == 0) {
-            v[int(CampoReporte::Variacion)] = porcentaje(0, sep);
-        }
-        v[int(CampoReporte::Aviso)] = aviso;
-        f.marcada = !aviso.isEmpty();
+        FilaReporte f = fila(q, def, int(d.filas.size()) + 1);
         // The same rule as the scale file: a code below 10000 gets a scale record.
-        if (QlUtil::TextoAMoneda(codInterno) < 10000) {
+        if (QlUtil::TextoAMoneda(f.valores[int(CampoReporte::CodInterno)]) < 10000) {
             ++balanza;
         }
         d.filas.push_back(std::move(f));
     }
     q.termina();
-    // The alerts accepted at generation say why better than the price
-    // change alone: they replace the row's own mark.
     if (!d.filas.isEmpty()) {
-        const QVariant codigo = d.valor(CampoReporte::Codigo).toLongLong();
-        const QHash<QString, QStringList> aceptadas = alertas(conexion, codigo);
-        for (FilaReporte& f : d.filas) {
-            const auto a = aceptadas.constFind(f.valores[int(CampoReporte::CodInterno)]);
-            if (a != aceptadas.constEnd()) {
-                f.valores[int(CampoReporte::Aviso)] = a->join(QStringLiteral("; "));
-                f.marcada = true;
-            }
-            avisos += f.marcada ? 1 : 0;
-        }
-        const QHash<QString, QString> h = huellas(conexion, codigo);
-        d.fija(CampoReporte::HuellaCambios, h.value(QStringLiteral("CAMBIOS.TXT")));
-        d.fija(CampoReporte::HuellaBalanza, h.value(QStringLiteral("BALANZA.TXT")));
-        d.fija(CampoReporte::Recuperacion, recuperacion(conexion, codigo));
-        d.fija(CampoReporte::CargaIncompleta, cargaIncompleta(conexion, codigo));
+        agregaLoRegistrado(conexion, d);
+    }
+    for (const FilaReporte& f : d.filas) {
+        avisos += f.marcada ? 1 : 0;
     }
     if (d.filas.isEmpty()) {
         throw FalloKX(

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 QString gMensajeInicio;
@@ -110,6 +111,59 @@ void ConectaEstadisticas() {
     }
 }
 
+namespace {
+// The port the command line gives: its own item, else the one written after
+// the server's name ("tcp/SRV01:1500": the server keeps only its name, but
+// the port must not be lost with it); 0 for the engine's own. None when the
+// item is no port.
+std::optional<int> PuertoDeLinea(const LineaComando& linea) {
+    if (!linea.puerto.isEmpty()) {
+        bool ok = false;
+        const int puerto = linea.puerto.toInt(&ok);
+        if (!ok || puerto < 0 || puerto > 65535) {
+            return std::nullopt;
+        }
+        return puerto;
+    }
+    const QString sinPrefijo = linea.servidor.mid(linea.servidor.indexOf(QLatin1Char('/')) + 1);
+    const auto dosPuntos = sinPrefijo.indexOf(QLatin1Char(':'));
+    bool ok = false;
+    const int p = dosPuntos < 0 ? 0 : sinPrefijo.mid(dosPuntos + 1).trimmed().toInt(&ok);
+    return ok && p > 0 && p <= 65535 ? p : 0;
+}
+
+// The steps after the connection opened. A failing step stops start-up
+// silently; the program goes on with what is set.
+void PasosTrasConexion(const QString& carpeta, const QString& recursos) {
+    using namespace ModGlobal;
+    DB_Dll& db = DB_Dll::instancia();
+    const bool sigue =
+        corre("estadisticas", [] { ConectaEstadisticas(); }) &&
+        corre("usuario", [&] { gUsuarioLogeado = db.gUsuario; }) &&
+        corre("tiempo",
+              [&] { db.gCnn->CommandTimeout = gEsperaFijada > 0 ? gEsperaFijada : gKXTimeOut; }) &&
+        corre("aislamiento", [&] { db.gCnn->IsolationLevel = 256; }) &&
+        (db.gDBName.isEmpty() ||
+         (corre("dsn",
+                [&] {
+                    gDsnReportes = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") +
+                                   db.gUsuario + QStringLiteral("; PWD=") + db.gUserPassWord;
+                }) &&
+          corre("reportes", [&] { QlReport::RutaReportes(recursos); }) &&
+          corre("base", [&] { db.gCnn->FijaBaseDefecto(db.gDBName); }) &&
+          corre("consultas",
+                [&] {
+                    if (gPreparaConsultas) {
+                        gPreparaConsultas(carpeta, db.gConnString);
+                    }
+                }) &&
+          corre("base", [&] { db.gCnn->FijaBaseDefecto(db.gDBName); }) &&
+          corre("configuracion", [&] { CargaConfiguracion(carpeta); }))) &&
+        corre("acceso", [] { ControlAcceso(QString()); });
+    Q_UNUSED(sigue);
+}
+} // namespace
+
 int IniciaAplicacion(const QString& lineaComando, ModoInicio modo) {
     using namespace ModGlobal;
     gMensajeInicio.clear();
@@ -137,27 +191,11 @@ int IniciaAplicacion(const QString& lineaComando, ModoInicio modo) {
                          QStringLiteral("\" (SQLSERVER, ORACLE, POSTGRESQL o SQLITE)");
         return CodigoInicio::DatosIncompletos;
     }
-    int puerto = 0;
-    if (!linea.puerto.isEmpty()) {
-        bool ok = false;
-        puerto = linea.puerto.toInt(&ok);
-        if (!ok || puerto < 0 || puerto > 65535) {
-            gMensajeInicio = QStringLiteral("Puerto invalido en la linea de comandos: \"") +
-                             linea.puerto + QStringLiteral("\"");
-            return CodigoInicio::DatosIncompletos;
-        }
-    }
-
-    if (linea.puerto.isEmpty()) {
-        // "tcp/SRV01:1500": the server keeps only its name, but the port must
-        // not be lost with it.
-        const QString sinPrefijo = linea.servidor.mid(linea.servidor.indexOf(QLatin1Char('/')) + 1);
-        const auto dosPuntos = sinPrefijo.indexOf(QLatin1Char(':'));
-        bool ok = false;
-        const int p = dosPuntos < 0 ? 0 : sinPrefijo.mid(dosPuntos + 1).trimmed().toInt(&ok);
-        if (ok && p > 0 && p <= 65535) {
-            puerto = p;
-        }
+    const std::optional<int> puerto = PuertoDeLinea(linea);
+    if (!puerto) {
+        gMensajeInicio = QStringLiteral("Puerto invalido en la linea de comandos: \"") +
+                         linea.puerto + QStringLiteral("\"");
+        return CodigoInicio::DatosIncompletos;
     }
 
     db.gUsuario = linea.usuario;
@@ -165,7 +203,7 @@ int IniciaAplicacion(const QString& lineaComando, ModoInicio modo) {
     db.gUserPassWord = linea.password;
     db.gServidor = ExtraeServidor(linea.servidor);
     db.gPlataforma = plataforma;
-    db.gPuerto = puerto;
+    db.gPuerto = *puerto;
 
     // A SQLite database is a file: it needs no server and no login.
     const bool faltanDatos =
@@ -195,32 +233,7 @@ int IniciaAplicacion(const QString& lineaComando, ModoInicio modo) {
         return CodigoInicio::SinConexion;
     }
 
-    // From here on a failing step stops start-up silently; the program goes on
-    // with what is set.
-    const bool sigue =
-        corre("estadisticas", [] { ConectaEstadisticas(); }) &&
-        corre("usuario", [&] { gUsuarioLogeado = db.gUsuario; }) &&
-        corre("tiempo",
-              [&] { db.gCnn->CommandTimeout = gEsperaFijada > 0 ? gEsperaFijada : gKXTimeOut; }) &&
-        corre("aislamiento", [&] { db.gCnn->IsolationLevel = 256; }) &&
-        (db.gDBName.isEmpty() ||
-         (corre("dsn",
-                [&] {
-                    gDsnReportes = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") +
-                                   db.gUsuario + QStringLiteral("; PWD=") + db.gUserPassWord;
-                }) &&
-          corre("reportes", [&] { QlReport::RutaReportes(recursos); }) &&
-          corre("base", [&] { db.gCnn->FijaBaseDefecto(db.gDBName); }) &&
-          corre("consultas",
-                [&] {
-                    if (gPreparaConsultas) {
-                        gPreparaConsultas(carpeta, db.gConnString);
-                    }
-                }) &&
-          corre("base", [&] { db.gCnn->FijaBaseDefecto(db.gDBName); }) &&
-          corre("configuracion", [&] { CargaConfiguracion(carpeta); }))) &&
-        corre("acceso", [] { ControlAcceso(QString()); });
-    Q_UNUSED(sigue);
+    PasosTrasConexion(carpeta, recursos);
     return CodigoInicio::Correcto;
 }
 
