@@ -484,24 +484,24 @@ bool GeneradorLote::RevisaPedido(ResultadoGeneracion& r) {
 // A fresh batch whose code another generation used meanwhile: its Id cells
 // name price rows, so it can only become a new batch, under the next free
 // code if the operator agrees. False: declined or failed.
-bool GeneradorLote::OtroCodigo(ResultadoGeneracion& r, qint64& codigo) {
+bool GeneradorLote::OtroCodigo(ResultadoGeneracion& r) {
     qint64 proximo = 0;
     if (!pasos().paso([&] { proximo = lote_.repositorio().ProximoCodigo(); })) {
         r.estado = ResultadoGeneracion::Estado::Abandonado;
         return false;
     }
-    if (pregunta(Operador::IdPregunta::CodigoUsado, kCodigoUsado.arg(codigo).arg(proximo),
+    if (pregunta(Operador::IdPregunta::CodigoUsado,
+                 kCodigoUsado.arg(*cabecera_.codigo).arg(proximo),
                  QStringLiteral("ATENCIÓN")) != Operador::Si) {
         r.estado = ResultadoGeneracion::Estado::Declinado;
         return false;
     }
-    codigo = proximo;
-    r.codigo = QString::number(codigo);
-    cabecera_.codigo = codigo;
+    r.codigo = QString::number(proximo);
+    cabecera_.codigo = proximo;
     cabecera_.textoCodigo = r.codigo;
     EstadoLote& v = lote_.estado();
     if (v.cabecera) {
-        v.cabecera->codigo = codigo;
+        v.cabecera->codigo = proximo;
         v.cabecera->textoCodigo = r.codigo;
     }
     r.otroCodigo = true;
@@ -530,12 +530,12 @@ bool GeneradorLote::RevisaFormatoFilas(ResultadoGeneracion& r) {
     return true;
 }
 
-bool GeneradorLote::EscribeLote(ArchivosCambio& archivos, Intento& intento, ResultadoGeneracion& r,
-                                qint64& codigo) {
+bool GeneradorLote::EscribeLote(ArchivosCambio& archivos, Intento& intento,
+                                ResultadoGeneracion& r) {
     // Each run of the writes starts from the files' opening: a retry or a
     // run without a row finds the folder as it is now.
     for (;;) {
-        intento.codigo = codigo;
+        intento.codigo = *cabecera_.codigo;
         enum { SinAbrir, Abiertos, FaltaCarpeta } apertura = SinAbrir;
         if (!pasos().paso(
                 [&] { apertura = archivos.Abre(pedido_.ruta) ? Abiertos : FaltaCarpeta; })) {
@@ -558,7 +558,7 @@ bool GeneradorLote::EscribeLote(ArchivosCambio& archivos, Intento& intento, Resu
         if (tomado) {
             // Rolled back: nobody waits on this generation's lock while the
             // operator answers.
-            if (!OtroCodigo(r, codigo)) {
+            if (!OtroCodigo(r)) {
                 return false;
             }
             continue;
@@ -603,10 +603,9 @@ ResultadoGeneracion GeneradorLote::Genera() {
     if (!RevisaPedido(r)) {
         return r;
     }
-    qint64 codigo = *cabecera_.codigo;
     bool existe = false;
     if (!pasos().paso([&] { lote_.RefrescaParametros(); }) ||
-        !pasos().paso([&] { existe = lote_.repositorio().ExisteLote(codigo); })) {
+        !pasos().paso([&] { existe = lote_.repositorio().ExisteLote(*cabecera_.codigo); })) {
         r.estado = ResultadoGeneracion::Estado::Abandonado;
         return r;
     }
@@ -621,7 +620,7 @@ ResultadoGeneracion GeneradorLote::Genera() {
         regeneracion = true;
         marcaTiempo = Regional::fechaHoraGeneral(Reloj::ahora());
     }
-    if (existe && !regeneracion && !OtroCodigo(r, codigo)) {
+    if (existe && !regeneracion && !OtroCodigo(r)) {
         return r;
     }
     if (!RevisaFormatoFilas(r)) {
@@ -644,9 +643,12 @@ ResultadoGeneracion GeneradorLote::Genera() {
     Intento intento;
     intento.regeneracion = regeneracion;
     intento.marcaTiempo = marcaTiempo;
-    if (!EscribeLote(archivos, intento, r, codigo)) {
+    if (!EscribeLote(archivos, intento, r)) {
         return r;
     }
+    // The code the rows were committed under (the next free one, if the
+    // operator took it).
+    const qint64 codigo = *cabecera_.codigo;
     if (!Publica(archivos, codigo)) {
         r.estado = ResultadoGeneracion::Estado::Abandonado;
         return r;

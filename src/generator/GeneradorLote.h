@@ -127,14 +127,13 @@ private:
     bool Publica(ArchivosCambio& archivos, qint64 codigo);
     // A fresh batch whose code is taken becomes the next free code if the
     // operator agrees; false, with the result's state, when not.
-    bool OtroCodigo(ResultadoGeneracion& r, qint64& codigo);
+    bool OtroCodigo(ResultadoGeneracion& r);
     // Flags the rows out of the files' layout and asks; false when declined.
     bool RevisaFormatoFilas(ResultadoGeneracion& r);
     // Opens the files and runs the writes until they commit, asking after
     // each failure; false, with the result's state, when the batch was not
     // written.
-    bool EscribeLote(ArchivosCambio& archivos, Intento& intento, ResultadoGeneracion& r,
-                     qint64& codigo);
+    bool EscribeLote(ArchivosCambio& archivos, Intento& intento, ResultadoGeneracion& r);
     // The batch was not generated: the operator is told, the progress bar
     // starts again.
     ResultadoGeneracion NoGenerado(ResultadoGeneracion& r);
