@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
             QTextStream(stdout) << AyudaTarvelo();
             return 0;
         }
+        if (a == "--version") {
+            QTextStream(stdout) << "tarvelo " TARVELO_VERSION "\n";
+            return 0;
+        }
     }
 #ifdef Q_OS_UNIX
     // Without any display Qt would abort before a word of ours: start-up then

@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
         out << AyudaLote();
         return args.isEmpty() ? 2 : 0;
     }
+    if (args[0] == "--version") {
+        out << VersionLote();
+        return 0;
+    }
     // The command's own reader takes its words, --help included.
     const QString comando = args.takeFirst();
     int codigo = 2;
@@ -63,7 +67,7 @@ int main(int argc, char** argv) {
             }
             codigo = c->corre(args, out, err);
         } else {
-            err << "Comando desconocido: " << comando << " (ver tarvelo-lote --help)\n";
+            err << "Comando desconocido: " << comando << " (vea tarvelo-lote --help)\n";
         }
     } catch (const FalloKX& f) {
         err << "tarvelo-lote: " << f.error().descripcion << "\n";

@@ -39,7 +39,7 @@ bool LeeArgumentos(const QStringList& args, const FormaComando& forma, Argumento
             continue;
         }
         if (!w.startsWith(QLatin1String("--"))) {
-            return falla(QStringLiteral("Opcion desconocida: %1 (las opciones se escriben con "
+            return falla(QStringLiteral("Opción desconocida: %1 (las opciones se escriben con "
                                         "dos guiones)")
                              .arg(w));
         }
@@ -52,16 +52,16 @@ bool LeeArgumentos(const QStringList& args, const FormaComando& forma, Argumento
         const bool repetible = forma.repetibles.contains(nombre);
         if (forma.banderas.contains(nombre)) {
             if (valor) {
-                return falla(QStringLiteral("La opcion --%1 no lleva valor: %2").arg(nombre, w));
+                return falla(QStringLiteral("La opción --%1 no lleva valor: %2").arg(nombre, w));
             }
             if (a.banderas.contains(nombre)) {
-                return falla(QStringLiteral("La opcion --%1 se dio dos veces").arg(nombre));
+                return falla(QStringLiteral("La opción --%1 se dio dos veces").arg(nombre));
             }
             a.banderas.insert(nombre);
             continue;
         }
         if (!repetible && !forma.conValor.contains(nombre)) {
-            return falla(QStringLiteral("Opcion desconocida: %1").arg(w));
+            return falla(QStringLiteral("Opción desconocida: %1").arg(w));
         }
         if (!valor) {
             // The next word is the value, unless it is another option.
@@ -73,7 +73,7 @@ bool LeeArgumentos(const QStringList& args, const FormaComando& forma, Argumento
         if (repetible) {
             a.repetidos << qMakePair(nombre, *valor);
         } else if (a.valores.contains(nombre)) {
-            return falla(QStringLiteral("La opcion --%1 se dio dos veces").arg(nombre));
+            return falla(QStringLiteral("La opción --%1 se dio dos veces").arg(nombre));
         } else {
             a.valores.insert(nombre, *valor);
         }

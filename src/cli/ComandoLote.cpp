@@ -1,7 +1,10 @@
 #include "cli/ComandoLote.h"
 
 #include "cli/Argumentos.h"
+#include "cli/CodigoLote.h"
+#include "cli/Comandos.h"
 #include "cli/OperadorLote.h"
+#include "cli/SesionLote.h"
 #include "generator/EstadoLote.h"
 #include "generator/FilaNovedad.h"
 #include "generator/LoteNovedades.h"
@@ -31,70 +34,39 @@
 namespace {
 
 struct Rango {
-    QString tipo; // "Articulo" or "Familia"
+    bool porFamilia = false;
     QString desde, hasta;
 };
 
-struct Opciones {
-    QString linea;
-    QMap<QString, QString> valores;
-    QList<Rango> rangos;
-    bool marcar = false;
-    bool estricto = false;
-    bool aceptaAlertas = false;
-    bool sinRecuperar = false;
-    bool ayuda = false;
-};
-
-// The command's words through the one reader of tarvelo-lote. False (after
-// saying why) on anything it does not take.
-bool leeOpciones(const QStringList& args, const QString& comando, const QStringList& conValor,
-                 Opciones& o, QTextStream& err) {
-    const bool generar = comando == QLatin1String("generar");
-    FormaComando forma;
-    forma.nombre = comando;
-    forma.conValor = conValor;
-    if (generar) {
-        forma.banderas = {QStringLiteral("marcar"), QStringLiteral("estricto"),
-                          QStringLiteral("acepta-alertas"), QStringLiteral("sin-recuperar")};
-        forma.repetibles = {QStringLiteral("articulos"), QStringLiteral("familias")};
-    }
-    forma.faltaPosicional =
-        QStringLiteral("Falta la linea de comandos de la suite (\"@server=...; @dbname=...\")");
-    Argumentos a;
-    if (!LeeArgumentos(args, forma, a, err)) {
-        return false;
-    }
-    o.ayuda = a.ayuda;
-    o.linea = a.posicional;
-    o.valores = a.valores;
-    o.marcar = a.bandera("marcar");
-    o.estricto = a.bandera("estricto");
-    o.aceptaAlertas = a.bandera("acepta-alertas");
-    o.sinRecuperar = a.bandera("sin-recuperar");
+// The ranges of --articulos and --familias, in the order given; false (told)
+// on one without its colon.
+bool leeRangos(const Argumentos& a, QList<Rango>& rangos, QTextStream& err) {
     for (const auto& [opcion, r] : std::as_const(a.repetidos)) {
-        if (!r.contains(QLatin1Char(':'))) {
+        const auto dos = r.indexOf(QLatin1Char(':'));
+        if (dos < 0) {
             err << "--" << opcion << " necesita un rango DESDE:HASTA" << Qt::endl
-                << "Vea tarvelo-lote " << comando << " --help" << Qt::endl;
+                << "Vea tarvelo-lote generar --help" << Qt::endl;
             return false;
         }
-        const auto dos = r.indexOf(QLatin1Char(':'));
-        o.rangos << Rango{opcion == QLatin1String("articulos") ? QStringLiteral("Articulo")
-                                                               : QStringLiteral("Familia"),
-                          r.left(dos), r.mid(dos + 1)};
+        rangos << Rango{opcion == QLatin1String("familias"), r.left(dos), r.mid(dos + 1)};
     }
     return true;
 }
 
-// Start-up with nobody to ask: missing connection data is an error. Kept in
-// one place so that the way the command starts can change on its own.
-int inicia(const QString& linea, QTextStream& err) {
-    const int r = IniciaAplicacion(linea, ModoInicio::SinDialogo);
-    if (r != CodigoInicio::Correcto) {
-        err << MensajeInicio() << Qt::endl;
-        return r == CodigoInicio::DatosIncompletos ? CodigoLote::Invalido : CodigoLote::Abandonado;
+// The command's words, read by its entry in the command table. An exit code
+// when the command ends here (help given, or words it does not take).
+std::optional<int> leeComando(const char* nombre, const QStringList& args, Argumentos& a,
+                              QTextStream& out, QTextStream& err) {
+    const ComandoDeLote& c = DefinicionDe(nombre);
+    if (!LeeComando(c, args, a, err)) {
+        return CodigoLote::Invalido;
     }
-    return CodigoLote::Generado;
+    if (a.ayuda) {
+        out << AyudaComando(c);
+        out.flush();
+        return CodigoLote::Generado;
+    }
+    return std::nullopt;
 }
 
 // --testigo-pdf: the witness question is answered Yes and the witness goes
@@ -128,75 +100,6 @@ public:
 private:
     TestigoQlReport testigo_;
     std::unique_ptr<ImpresoraPdf> pdf_;
-};
-
-// Puts back what the command changed in the program-wide seams.
-class Entorno {
-public:
-    Entorno(QTextStream& err) : operador_(err), previo_(&operador()) { fijaOperador(&operador_); }
-    ~Entorno() {
-        fijaOperador(previo_);
-        if (fijoHoy_) {
-            Reloj::fijaHoy(QDate());
-        }
-    }
-    OperadorLote& op() { return operador_; }
-    // --hoy: false when it is no date.
-    bool fijaHoy(const std::optional<QString>& hoy, QTextStream& err) {
-        if (!hoy) {
-            return true;
-        }
-        const QDate d = QDate::fromString(*hoy, Qt::ISODate);
-        if (!d.isValid()) {
-            err << "--hoy debe ser una fecha AAAA-MM-DD: " << *hoy << Qt::endl;
-            return false;
-        }
-        Reloj::fijaHoy(d);
-        fijoHoy_ = true;
-        return true;
-    }
-
-private:
-    OperadorLote operador_;
-    Operador* previo_;
-    bool fijoHoy_ = false;
-};
-
-std::optional<QString> valor(const Opciones& o, const char* nombre) {
-    const auto it = o.valores.find(QLatin1String(nombre));
-    if (it == o.valores.end()) {
-        return std::nullopt;
-    }
-    return *it;
-}
-
-// --espera: the seconds a generation waits for another one's lock (or for
-// price rows another station holds) before it gives up; absent: the
-// configured command timeout. False (after saying why) when it is no
-// whole number from 1 to 86400.
-bool leeEspera(const Opciones& o, std::optional<int>& segundos, QTextStream& err) {
-    const auto v = valor(o, "espera");
-    if (!v) {
-        return true;
-    }
-    bool ok = false;
-    const int n = v->trimmed().toInt(&ok);
-    if (!ok || n < 1 || n > 86400) {
-        err << "--espera debe ser un numero de segundos entre 1 y 86400: " << *v << Qt::endl;
-        return false;
-    }
-    segundos = n;
-    return true;
-}
-
-// For the start-up that follows (its own writes wait as long), and for no
-// later command of this process.
-class EsperaFijada {
-public:
-    explicit EsperaFijada(const std::optional<int>& segundos) {
-        FijaTiempoDeEspera(segundos.value_or(0));
-    }
-    ~EsperaFijada() { FijaTiempoDeEspera(0); }
 };
 
 // The path label as "Examinar" leaves it for a folder.
@@ -241,17 +144,13 @@ void resumen(QTextStream& out, const char* que, const ResultadoGeneracion& r) {
         << "\" balanza=\"" << r.rutaBalanza << "\"" << Qt::endl;
 }
 
-// The batch code a command requires: none (after saying why) when it is
-// missing or no whole number.
-std::optional<qint64> codigoRequerido(const Opciones& o, const char* comando, QTextStream& err) {
-    const auto it = o.valores.find(QStringLiteral("codigo"));
-    if (it == o.valores.end()) {
-        err << comando << " necesita --codigo" << Qt::endl;
-        return std::nullopt;
-    }
-    const std::optional<qint64> numero = ReglasLote::LeeCodigo(*it);
+// The batch code a command requires (present: the reader checked it); none
+// (after saying why) when it is no whole number.
+std::optional<qint64> codigoRequerido(const Argumentos& a, QTextStream& err) {
+    const QString texto = a.valor("codigo").value_or(QString());
+    const std::optional<qint64> numero = ReglasLote::LeeCodigo(texto);
     if (!numero) {
-        err << "El codigo del lote debe ser un numero entero: " << *it << Qt::endl;
+        err << "El código del lote debe ser un número entero: " << texto << Qt::endl;
     }
     return numero;
 }
@@ -267,7 +166,7 @@ std::optional<int> cabeceraDeOpciones(LoteNovedades& lote, const std::optional<Q
             const LoteNovedades::CodigoRevisado c = lote.RevisaCodigo(*codigo);
             switch (c.estado) {
             case LoteNovedades::EstadoCodigo::Invalido:
-                err << "El codigo del lote debe ser un numero entero entre 0 y "
+                err << "El código del lote debe ser un número entero entre 1 y "
                     << lote.MaximoCodigo() << ": " << codigo->trimmed() << Qt::endl;
                 return CodigoLote::Invalido;
             case LoteNovedades::EstadoCodigo::Existente:
@@ -296,94 +195,17 @@ std::optional<int> cabeceraDeOpciones(LoteNovedades& lote, const std::optional<Q
     return std::nullopt;
 }
 
-} // namespace
-
-QString AyudaComandoLote() {
-    return QStringLiteral(
-        "tarvelo-lote generar \"<linea de la suite>\" --lista CODIGO --carpeta CARPETA\n"
-        "             [--codigo N] [--fecha FECHA] [--hoy AAAA-MM-DD]\n"
-        "             [--articulos DESDE:HASTA]... [--familias DESDE:HASTA]...\n"
-        "             [--letra L] [--marcar] [--acepta-alertas] [--sin-recuperar]\n"
-        "             [--espera SEGUNDOS]\n"
-        "  Carga las novedades pendientes de la lista de venta CODIGO y genera el lote:\n"
-        "  CAMBIOS.TXT y BALANZA.TXT en CARPETA, una fila por novedad en MV_TARVELO,\n"
-        "  los precios enviados marcados '1-M'. Si la lista no tuvo lote de pendientes\n"
-        "  desde antes de ayer, incluye tambien las ofertas que empezaron o terminaron\n"
-        "  en los dias sin lote (a lo sumo TARVELO_DIAS_RECUPERACION dias, 31 por\n"
-        "  defecto) y lo dice en la salida de errores.\n"
-        "    --codigo N      codigo del lote (por defecto el proximo libre); un codigo\n"
-        "                    existente se rechaza (para eso esta regenerar)\n"
-        "    --fecha FECHA   fecha del lote (por defecto hoy, en formato de fecha corta)\n"
-        "    --hoy FECHA     fija el dia de hoy (pruebas, preparar el dia siguiente)\n"
-        "    --articulos D:H agrega, despues de las pendientes, los precios actuales de\n"
-        "                    los articulos D a H (un lado vacio deja el rango abierto)\n"
-        "    --familias D:H  lo mismo por familias\n"
-        "    --letra L       tipo de movimiento de los rangos (1 a 4 letras; M por defecto)\n"
-        "    --marcar        los rangos se marcan como enviados (por defecto no)\n"
-        "    --testigo-pdf ARCHIVO  responde Si al testigo y lo escribe en ARCHIVO (PDF)\n"
-        "    --estricto      no genera si algun registro no respeta el formato fijo\n"
-        "                    (126 caracteres en CAMBIOS.TXT, 81 en BALANZA.TXT) o si\n"
-        "                    algun texto pierde caracteres fuera de Windows-1252\n"
-        "    --acepta-alertas  genera aunque haya precios con alerta (cambio mayor que\n"
-        "                    TARVELO_VARIACION_MAXIMA contra el ultimo enviado, oferta no\n"
-        "                    menor que el precio regular, precio bajo el costo mas\n"
-        "                    TARVELO_MARGEN_MINIMO, precio cero); sin ella no genera y\n"
-        "                    sale con 4. Las alertas van siempre a la salida de errores.\n"
-        "    --sin-recuperar carga solo las novedades de hoy, sin las de los dias sin\n"
-        "                    lote (el dia de hoy queda registrado igual)\n"
-        "    --espera S      segundos que espera a otra generacion de lotes (o a precios\n"
-        "                    que otra estacion tiene tomados) antes de abandonar con 3\n"
-        "                    sin grabar nada (por defecto el tiempo de espera de\n"
-        "                    comandos configurado, 360)\n"
-        "\n"
-        "tarvelo-lote regenerar \"<linea de la suite>\" --codigo N [--carpeta CARPETA]\n"
-        "             [--hoy AAAA-MM-DD] [--testigo-pdf ARCHIVO] [--espera SEGUNDOS]\n"
-        "  Vuelve a escribir los archivos del lote N (en la ruta guardada, o en CARPETA)\n"
-        "  y marca sus filas con la fecha y hora de retransmision (RETRANSMITIDO).\n"
-        "\n"
-        "tarvelo-lote verificar \"<linea de la suite>\" --codigo N\n"
-        "  Reconstruye los archivos del lote N desde MV_TARVELO y los compara con las\n"
-        "  huellas (largo y SHA-256) registradas en cada publicacion y con cada copia de\n"
-        "  historial/<lista>/<codigo>/; luego mira los archivos de cada carpeta a la que\n"
-        "  fue el lote: iguales a este lote, o reemplazados por un lote publicado alli\n"
-        "  despues (lo dice, con su codigo: no es una diferencia). Sale con 0 si todo es\n"
-        "  igual y con 1 si algo difiere o falta (con el primer registro distinto).\n"
-        "  Como toda ejecucion, antes publica el lote que otra dejo grabado y sin publicar.\n"
-        "\n"
-        "La linea de la suite: \"@server=..; @dbname=..; @usuario=..; @Password=..;\n"
-        "@UsuarioLogeado=..; @Plataforma=SQLSERVER|ORACLE|POSTGRESQL|SQLITE; @Puerto=..\"\n"
-        "Sin pantalla: las preguntas reciben la respuesta segura (sin testigo, salvo\n"
-        "--testigo-pdf);\n"
-        "cualquier falla abandona la operacion.\n"
-        "Salida: una linea final \"generada|regenerada codigo=N filas=R cambios=\"..\" "
-        "balanza=\"..\"\";\n"
-        "los mensajes van a la salida de errores.\n");
-}
-
-QString CodigosDeSalidaLote() {
-    return QStringLiteral(
-        "Codigos de salida: 0 correcto; 1 nada para enviar; 2 argumentos o datos invalidos;\n"
-        "3 operacion abandonada por una falla; 4 precios con alerta sin --acepta-alertas\n"
-        "(nada se grabo). verificar: 0 iguales (o reemplazados por un lote posterior),\n"
-        "1 difieren o faltan, 2 y 3 como arriba.\n");
-}
-
-namespace {
 // The options of "generar" that need no database: false, told, when one is wrong.
-bool opcionesDeGenerar(const Opciones& o, QTextStream& err) {
-    const auto lista = valor(o, "lista");
-    const auto codigo = valor(o, "codigo");
-    const auto letra = valor(o, "letra");
-    if (!lista || lista->trimmed().isEmpty() || !valor(o, "carpeta")) {
-        err << "generar necesita --lista y --carpeta" << Qt::endl;
-        return false;
-    }
-    if (!ReglasLote::LeeLista(*lista)) {
-        err << "La lista admite hasta 4 caracteres: " << *lista << Qt::endl;
+bool opcionesDeGenerar(const Argumentos& a, QTextStream& err) {
+    const QString lista = a.valor("lista").value_or(QString());
+    const auto codigo = a.valor("codigo");
+    const auto letra = a.valor("letra");
+    if (!ReglasLote::LeeLista(lista)) {
+        err << "La lista admite hasta 4 caracteres: " << lista << Qt::endl;
         return false;
     }
     if (codigo && !ReglasLote::FormaDeCodigo(*codigo)) {
-        err << "El codigo del lote debe ser un numero entero: " << *codigo << Qt::endl;
+        err << "El código del lote debe ser un número entero: " << *codigo << Qt::endl;
         return false;
     }
     if (letra && letra->trimmed().size() > 4) {
@@ -395,7 +217,8 @@ bool opcionesDeGenerar(const Opciones& o, QTextStream& err) {
 
 // The batch's rows: the pending load, then each range given. False when a
 // load was left.
-bool cargaFilas(LoteNovedades& lote, PedidoLote& pedido, const Opciones& o, QTextStream& err) {
+bool cargaFilas(LoteNovedades& lote, PedidoLote& pedido, const Argumentos& a,
+                const QList<Rango>& rangos, QTextStream& err) {
     const ResultadoCarga carga = lote.CargaNovedades(pedido);
     if (!lote.estado().textoRecuperacion.isEmpty()) {
         err << lote.estado().textoRecuperacion << Qt::endl;
@@ -403,11 +226,10 @@ bool cargaFilas(LoteNovedades& lote, PedidoLote& pedido, const Opciones& o, QTex
     if (carga.estado == ResultadoCarga::Estado::Abandonado) {
         return false;
     }
-    pedido.rango.letra = valor(o, "letra").value_or(QStringLiteral("M"));
-    pedido.rango.marca = o.marcar;
-    for (const Rango& r : std::as_const(o.rangos)) {
-        pedido.rango.porFamilia =
-            r.tipo.compare(QLatin1String("Articulo"), Qt::CaseInsensitive) != 0;
+    pedido.rango.letra = a.valor("letra").value_or(QStringLiteral("M"));
+    pedido.rango.marca = a.bandera("marcar");
+    for (const Rango& r : rangos) {
+        pedido.rango.porFamilia = r.porFamilia;
         pedido.rango.desde = r.desde;
         pedido.rango.hasta = r.hasta;
         const ResultadoCarga manual = lote.CargaManual(pedido);
@@ -427,135 +249,99 @@ void informaAlertas(const ResultadoGeneracion& g, QTextStream& err) {
     err << Plural(g.alertas.size(), QStringLiteral("1 precio con alerta"),
                   QStringLiteral("%1 precios con alerta"))
         << (g.estado == ResultadoGeneracion::Estado::ConAlertas
-                ? ": no se genero el lote (use --acepta-alertas para generarlo)"
+                ? ": no se generó el lote (use --acepta-alertas para generarlo)"
                 : "")
         << Qt::endl;
-    for (const QString& a : g.alertas) {
-        err << "  " << a << Qt::endl;
+    for (const QString& al : g.alertas) {
+        err << "  " << al << Qt::endl;
     }
 }
 } // namespace
 
 int ComandoGenerar(const QStringList& args, QTextStream& out, QTextStream& err) {
-    Opciones o;
-    if (!leeOpciones(args, QStringLiteral("generar"),
-                     {QStringLiteral("lista"), QStringLiteral("carpeta"), QStringLiteral("codigo"),
-                      QStringLiteral("fecha"), QStringLiteral("hoy"), QStringLiteral("letra"),
-                      QStringLiteral("testigo-pdf"), QStringLiteral("espera")},
-                     o, err)) {
+    Argumentos a;
+    if (const auto fin = leeComando("generar", args, a, out, err)) {
+        return *fin;
+    }
+    QList<Rango> rangos;
+    if (!leeRangos(a, rangos, err) || !opcionesDeGenerar(a, err)) {
         return CodigoLote::Invalido;
     }
-    if (o.ayuda) {
-        out << AyudaComandoLote() << CodigosDeSalidaLote();
-        out.flush();
-        return CodigoLote::Generado;
-    }
-    if (!opcionesDeGenerar(o, err)) {
-        return CodigoLote::Invalido;
-    }
-    const auto lista = valor(o, "lista");
-    const auto carpeta = valor(o, "carpeta");
-    const auto codigo = valor(o, "codigo");
-    const auto fecha = valor(o, "fecha");
-    Entorno entorno(err);
-    entorno.op().estricto(o.estricto);
-    entorno.op().aceptaAlertas(o.aceptaAlertas);
-    if (!entorno.fijaHoy(valor(o, "hoy"), err)) {
+    const QString lista = *a.valor("lista");
+    const QString carpeta = *a.valor("carpeta");
+    const auto codigo = a.valor("codigo");
+    SesionLote sesion(err);
+    sesion.op().estricto(a.bandera("estricto"));
+    sesion.op().aceptaAlertas(a.bandera("acepta-alertas"));
+    if (!sesion.fijaDia(a, true)) {
         return CodigoLote::Invalido;
     }
     QDate fechaLote = Reloj::hoy();
-    if (fecha) {
+    if (const auto fecha = a.valor("fecha")) {
         fechaLote = Regional::leeFecha(*fecha);
         if (!fechaLote.isValid()) {
             err << "Debe ingresar un formato de fecha válido: " << *fecha << Qt::endl;
             return CodigoLote::Invalido;
         }
     }
-    if (!carpetaExiste(*carpeta, err)) {
+    if (!carpetaExiste(carpeta, err) || !sesion.fijaEspera(a)) {
         return CodigoLote::Invalido;
     }
-    std::optional<int> espera;
-    if (!leeEspera(o, espera, err)) {
-        return CodigoLote::Invalido;
-    }
-    const EsperaFijada esperaFijada(espera);
-    if (const int r = inicia(o.linea, err); r != CodigoLote::Generado) {
+    if (const int r = sesion.abre(a); r != CodigoLote::Generado) {
         return r;
     }
-
-    EstadoLote estado;
-    const std::unique_ptr<RepositorioLote> repositorio = RepositorioDeLaSesion();
-    LoteNovedades lote(estado, *repositorio, Dll_Display::instancia(), &ParametrosConfigurados);
-    const TestigoEnPdf testigo(valor(o, "testigo-pdf"), lote, entorno.op());
-    // A batch an earlier run committed and never published goes out first.
-    for (const QString& aviso : lote.PublicaPendientes()) {
-        err << aviso << Qt::endl;
-    }
-    lote.Reinicia();
+    LoteNovedades& lote = sesion.lote();
+    const TestigoEnPdf testigo(a.valor("testigo-pdf"), lote, sesion.op());
     PedidoLote pedido;
     if (const std::optional<int> r =
-            cabeceraDeOpciones(lote, codigo, *lista, fechaLote, pedido.cabecera, err)) {
+            cabeceraDeOpciones(lote, codigo, lista, fechaLote, pedido.cabecera, err)) {
         return *r;
     }
-    entorno.op().aceptaOtroCodigo(!codigo);
-    pedido.ruta = rutaDeCarpeta(*carpeta);
-    pedido.recupera = !o.sinRecuperar;
+    sesion.op().aceptaOtroCodigo(!codigo);
+    pedido.ruta = rutaDeCarpeta(carpeta);
+    pedido.recupera = !a.bandera("sin-recuperar");
 
-    if (!cargaFilas(lote, pedido, o, err)) {
+    if (!cargaFilas(lote, pedido, a, rangos, err)) {
         return CodigoLote::Abandonado;
     }
     const ResultadoGeneracion g = lote.Genera(pedido);
     informaAlertas(g, err);
-    const int codigoSalida = testigo.verifica(codigoDeGeneracion(g), valor(o, "testigo-pdf"), err);
+    int codigoSalida = testigo.verifica(codigoDeGeneracion(g), a.valor("testigo-pdf"), err);
     if (codigoSalida == CodigoLote::Generado) {
         resumen(out, "generada", g);
+        // Published as the window's Yes publishes it, but a scheduler must
+        // be able to tell it from a clean batch.
+        if (sesion.op().huboFueraDeFormato()) {
+            err << "El lote " << g.codigo
+                << " se publicó con registros fuera del formato fijo (código de salida 5)"
+                << Qt::endl;
+            codigoSalida = CodigoLote::FueraDeFormato;
+        }
     }
     return codigoSalida;
 }
 
 int ComandoRegenerar(const QStringList& args, QTextStream& out, QTextStream& err) {
-    Opciones o;
-    if (!leeOpciones(args, QStringLiteral("regenerar"),
-                     {QStringLiteral("carpeta"), QStringLiteral("codigo"), QStringLiteral("hoy"),
-                      QStringLiteral("testigo-pdf"), QStringLiteral("espera")},
-                     o, err)) {
-        return CodigoLote::Invalido;
+    Argumentos a;
+    if (const auto fin = leeComando("regenerar", args, a, out, err)) {
+        return *fin;
     }
-    if (o.ayuda) {
-        out << AyudaComandoLote() << CodigosDeSalidaLote();
-        out.flush();
-        return CodigoLote::Generado;
-    }
-    const auto carpeta = valor(o, "carpeta");
-    const std::optional<qint64> numero = codigoRequerido(o, "regenerar", err);
+    const auto carpeta = a.valor("carpeta");
+    const std::optional<qint64> numero = codigoRequerido(a, err);
     if (!numero) {
         return CodigoLote::Invalido;
     }
-    Entorno entorno(err);
-    entorno.op().aceptaRegenerar(true);
-    if (!entorno.fijaHoy(valor(o, "hoy"), err)) {
+    SesionLote sesion(err);
+    sesion.op().aceptaRegenerar(true);
+    if (!sesion.fijaDia(a, false) || (carpeta && !carpetaExiste(*carpeta, err)) ||
+        !sesion.fijaEspera(a)) {
         return CodigoLote::Invalido;
     }
-    if (carpeta && !carpetaExiste(*carpeta, err)) {
-        return CodigoLote::Invalido;
-    }
-    std::optional<int> espera;
-    if (!leeEspera(o, espera, err)) {
-        return CodigoLote::Invalido;
-    }
-    const EsperaFijada esperaFijada(espera);
-    if (const int r = inicia(o.linea, err); r != CodigoLote::Generado) {
+    if (const int r = sesion.abre(a); r != CodigoLote::Generado) {
         return r;
     }
-    EstadoLote estado;
-    const std::unique_ptr<RepositorioLote> repositorio = RepositorioDeLaSesion();
-    LoteNovedades lote(estado, *repositorio, Dll_Display::instancia(), &ParametrosConfigurados);
-    const TestigoEnPdf testigo(valor(o, "testigo-pdf"), lote, entorno.op());
-    // A batch an earlier run committed and never published goes out first.
-    for (const QString& aviso : lote.PublicaPendientes()) {
-        err << aviso << Qt::endl;
-    }
-    lote.Reinicia();
+    LoteNovedades& lote = sesion.lote();
+    const TestigoEnPdf testigo(a.valor("testigo-pdf"), lote, sesion.op());
     const ResultadoCarga carga = lote.CargaLote(*numero);
     switch (carga.estado) {
     case ResultadoCarga::Estado::Cargado:
@@ -574,7 +360,7 @@ int ComandoRegenerar(const QStringList& args, QTextStream& out, QTextStream& err
     PedidoLote pedido;
     pedido.ruta = carpeta ? rutaDeCarpeta(*carpeta) : carga.ruta;
     const ResultadoGeneracion g = lote.Genera(pedido);
-    const int codigoSalida = testigo.verifica(codigoDeGeneracion(g), valor(o, "testigo-pdf"), err);
+    const int codigoSalida = testigo.verifica(codigoDeGeneracion(g), a.valor("testigo-pdf"), err);
     if (codigoSalida == CodigoLote::Generado) {
         resumen(out, "regenerada", g);
     }
@@ -582,33 +368,19 @@ int ComandoRegenerar(const QStringList& args, QTextStream& out, QTextStream& err
 }
 
 int ComandoVerificar(const QStringList& args, QTextStream& out, QTextStream& err) {
-    Opciones o;
-    if (!leeOpciones(args, QStringLiteral("verificar"), {QStringLiteral("codigo")}, o, err)) {
-        return CodigoLote::Invalido;
+    Argumentos a;
+    if (const auto fin = leeComando("verificar", args, a, out, err)) {
+        return *fin;
     }
-    if (o.ayuda) {
-        out << AyudaComandoLote() << CodigosDeSalidaLote();
-        out.flush();
-        return CodigoLote::Generado;
-    }
-    const std::optional<qint64> numero = codigoRequerido(o, "verificar", err);
+    const std::optional<qint64> numero = codigoRequerido(a, err);
     if (!numero) {
         return CodigoLote::Invalido;
     }
-    Entorno entorno(err);
-    if (const int r = inicia(o.linea, err); r != CodigoLote::Generado) {
+    SesionLote sesion(err);
+    if (const int r = sesion.abre(a); r != CodigoLote::Generado) {
         return r;
     }
-    EstadoLote estado;
-    const std::unique_ptr<RepositorioLote> repositorio = RepositorioDeLaSesion();
-    LoteNovedades lote(estado, *repositorio, Dll_Display::instancia(), &ParametrosConfigurados);
-    // A batch an earlier run committed and never published goes out first,
-    // as in every run: its files and copies are then where its records say.
-    for (const QString& aviso : lote.PublicaPendientes()) {
-        err << aviso << Qt::endl;
-    }
-    lote.Reinicia();
-    const ResultadoVerificacion v = VerificadorLote(lote).Verifica(*numero);
+    const ResultadoVerificacion v = VerificadorLote(sesion.lote()).Verifica(*numero);
     for (const QString& linea : v.lineas) {
         out << linea << Qt::endl;
     }
@@ -626,4 +398,17 @@ int ComandoVerificar(const QStringList& args, QTextStream& out, QTextStream& err
         break;
     }
     return CodigoLote::Abandonado;
+}
+
+int ComandoJornada(const QStringList& args, QTextStream& out, QTextStream& err) {
+    Argumentos a;
+    if (const auto fin = leeComando("jornada", args, a, out, err)) {
+        return *fin;
+    }
+    const std::optional<QTime> corte = LeeCorte(a, err);
+    if (!corte) {
+        return CodigoLote::Invalido;
+    }
+    out << Reloj::diaDeTrabajo(Reloj::ahora(), *corte).toString(Qt::ISODate) << Qt::endl;
+    return CodigoLote::Generado;
 }

@@ -10,4 +10,3 @@
 // Needs a QGuiApplication. Exit codes: 0 written, 2 bad arguments or input,
 // 3 failure (nothing written; an earlier file is left as it was).
 int ComandoTestigo(const QStringList& argumentos, QTextStream& out, QTextStream& err);
-QString AyudaComandoTestigo();

@@ -1,20 +1,20 @@
 #pragma once
 
+#include "cli/DefinicionComando.h"
+
 #include <QList>
 #include <QString>
-#include <QStringList>
-#include <QTextStream>
 
-// Every command of tarvelo-lote, in one table: its name, what runs it and
-// whether it draws (the witness as PDF needs a GUI application).
-struct ComandoDeLote {
-    const char* nombre;
-    int (*corre)(const QStringList& args, QTextStream& out, QTextStream& err);
-    bool dibuja;
-};
-
+// Every command of tarvelo-lote, in one table.
 const QList<ComandoDeLote>& ComandosLote();
 // The command named so; nullptr when there is none.
 const ComandoDeLote* BuscaComando(const QString& nombre);
-// The program's --help: every command with its options, and the exit codes.
+// The command's entry, which must exist (the commands read their own).
+const ComandoDeLote& DefinicionDe(const char* nombre);
+// The program's --help: every command with its options, the suite's line,
+// and the exit codes.
 QString AyudaLote();
+// A command's --help: its own part, the suite's line and the exit codes.
+QString AyudaComando(const ComandoDeLote& c);
+// "tarvelo-lote 0.1"
+QString VersionLote();

@@ -1,27 +1,35 @@
 #include "cli/ComandosBase.h"
 
 #include "cli/Argumentos.h"
+#include "cli/CodigoLote.h"
 #include "cli/Comandos.h"
+#include "cli/SesionLote.h"
+#include "db/Conexion.h"
 #include "demo/OperacionesBase.h"
 #include "runtime/IniciaAplicacion.h"
 
+#include <optional>
+
 namespace {
-constexpr int kArgumentos = 2;
+// The command's words; an exit code when the command ends here.
+std::optional<int> lee(const char* nombre, const QStringList& args, Argumentos& a,
+                       QTextStream& out, QTextStream& err) {
+    const ComandoDeLote& c = DefinicionDe(nombre);
+    if (!LeeComando(c, args, a, err)) {
+        return CodigoLote::Invalido;
+    }
+    if (a.ayuda) {
+        out << AyudaComando(c);
+        return CodigoLote::Generado;
+    }
+    return std::nullopt;
+}
 } // namespace
 
 int ComandoCrearBase(const QStringList& args, QTextStream& out, QTextStream& err) {
-    FormaComando forma;
-    forma.nombre = QStringLiteral("crear-base");
-    forma.conValor = {QStringLiteral("hoy")};
-    forma.banderas = {QStringLiteral("demo")};
-    forma.faltaPosicional = QStringLiteral("crear-base: falta el archivo de la base de datos.");
     Argumentos a;
-    if (!LeeArgumentos(args, forma, a, err)) {
-        return kArgumentos;
-    }
-    if (a.ayuda) {
-        out << AyudaLote();
-        return 0;
+    if (const auto fin = lee("crear-base", args, a, out, err)) {
+        return *fin;
     }
     QDate hoy;
     if (const auto texto = a.valor("hoy")) {
@@ -29,41 +37,35 @@ int ComandoCrearBase(const QStringList& args, QTextStream& out, QTextStream& err
         if (!hoy.isValid()) {
             err << "crear-base: la fecha de --hoy debe tener la forma AAAA-MM-DD: " << *texto
                 << Qt::endl;
-            return kArgumentos;
+            return CodigoLote::Invalido;
         }
     }
-    return CreaBaseSqlite(a.posicional, a.bandera("demo"), hoy, out, err);
+    // A name without a folder lands where every connection looks for it.
+    return CreaBaseSqlite(Conexion::archivoSqlite(a.posicional), a.bandera("demo"), hoy, out,
+                          err);
 }
 
 int ComandoResumen(const QStringList& args, QTextStream& out, QTextStream& err) {
-    FormaComando forma;
-    forma.nombre = QStringLiteral("resumen");
-    forma.variasPalabras = true;
-    forma.faltaPosicional =
-        QStringLiteral("resumen: falta la línea de comando de la base de datos.");
     Argumentos a;
-    if (!LeeArgumentos(args, forma, a, err)) {
-        return kArgumentos;
+    if (const auto fin = lee("resumen", args, a, out, err)) {
+        return *fin;
     }
-    if (a.ayuda) {
-        out << AyudaLote();
-        return 0;
+    const std::optional<QString> linea = LineaDeLaSuite(a, err);
+    if (!linea) {
+        return CodigoLote::Invalido;
     }
-    return ResumeBase(a.posicional, out, err);
+    return ResumeBase(*linea, out, err);
 }
 
 int ComandoInicioLote(const QStringList& args, QTextStream& out, QTextStream& err) {
-    FormaComando forma;
-    forma.nombre = QStringLiteral("inicio");
-    forma.variasPalabras = true;
     Argumentos a;
-    if (!LeeArgumentos(args, forma, a, err)) {
-        return kArgumentos;
+    if (const auto fin = lee("inicio", args, a, out, err)) {
+        return *fin;
     }
-    if (a.ayuda) {
-        out << AyudaLote();
-        return 0;
+    const std::optional<QString> linea = LineaDeLaSuite(a, err);
+    if (!linea) {
+        return CodigoLote::Invalido;
     }
-    return ComandoInicio(a.posicional.isEmpty() ? QStringList() : QStringList{a.posicional},
+    return ComandoInicio(linea->isEmpty() ? QStringList() : QStringList{*linea},
                          ModoInicio::SinDialogo, out, err);
 }

@@ -5,7 +5,8 @@
 #include <QTextStream>
 
 // The operator of the unattended command: nobody answers, so every message is
-// written to the error stream and every question gets its safe answer (no
+// written to the error stream (without the question a box would ask) and
+// every question gets its safe answer (no
 // witness, no regeneration, leave on a failure), except the named questions
 // the command itself answered: regenerate (the command is the order to) and
 // the witness (when a PDF file was given for it).
@@ -25,6 +26,8 @@ public:
     void estricto(bool estricto) { estricto_ = estricto; }
     // True once a failure was answered with "leave".
     bool huboFallo() const { return huboFallo_; }
+    // True once records outside the fixed layout were let through.
+    bool huboFueraDeFormato() const { return fueraDeFormato_; }
 
     int MsgBox(const QString& texto, int estilo, const QString& titulo) override;
     int Pregunta(Operador::IdPregunta cual, const QString& texto, int estilo,
@@ -45,4 +48,5 @@ private:
     bool estricto_ = false;
     bool aceptaAlertas_ = false;
     bool huboFallo_ = false;
+    bool fueraDeFormato_ = false;
 };

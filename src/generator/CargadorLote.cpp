@@ -13,7 +13,7 @@
 #include "utility_library/QlUtil.h"
 
 const QString CargadorLote::kCodigoInvalido =
-    QStringLiteral("El código de la novedad debe ser un número entero.");
+    QStringLiteral("El código de la novedad debe ser un número entero mayor que cero.");
 
 namespace {
 // The stored column each row column is read back from: its own, and for the

@@ -148,7 +148,13 @@ LoteNovedades::CodigoRevisado LoteNovedades::RevisaCodigo(const QString& texto) 
         return r;
     }
     r.codigo = *c;
-    r.estado = repositorio_.ExisteLote(*c) ? EstadoCodigo::Existente : EstadoCodigo::Nuevo;
+    if (repositorio_.ExisteLote(*c)) {
+        r.estado = EstadoCodigo::Existente;
+    } else if (*c >= 1) {
+        // Batch codes are numbered from 1: a batch stored under 0 by
+        // another program still reopens, but none is made new under it.
+        r.estado = EstadoCodigo::Nuevo;
+    }
     return r;
 }
 

@@ -7,23 +7,26 @@
 
 QString AyudaTarvelo() {
     return QStringLiteral(
-        "Uso: tarvelo [\"<linea de comando de la suite>\"]\n"
+        "Uso: tarvelo [\"<línea de comando de la suite>\"]\n"
+        "     tarvelo --help | --version\n"
         "\n"
-        "Abre el generador de novedades de precios. La linea de la suite trae los datos\n"
-        "de conexion, separados por \";\":\n"
+        "Abre el generador de novedades de precios. La línea de la suite trae los datos\n"
+        "de conexión, separados por \";\":\n"
         "  @server=SERVIDOR; @dbname=BASE; @usuario=USUARIO; @Password=CLAVE;\n"
         "  @UsuarioLogeado=OPERADOR; @Caja=1\n"
         "y, fuera de la suite, @Plataforma=SQLSERVER|ORACLE|POSTGRESQL|SQLITE y @Puerto=N.\n"
-        "Sin servidor o usuario se abre el dialogo de conexion.\n"
+        "Una base SQLite (@dbname) sin carpeta está en la carpeta de datos del programa.\n"
+        "Sin servidor o usuario se abre el diálogo de conexión.\n"
         "\n"
         "  --help, -h   muestra esta ayuda\n"
+        "  --version    muestra la versión\n"
         "\n"
-        "Codigos de salida: 0 correcto; 2 linea de comando ilegible; 3 sin conexion.\n");
+        "Códigos de salida: 0 correcto; 2 línea de comando ilegible; 3 sin conexión.\n");
 }
 
 namespace {
 int Ilegible(const QString& motivo, QTextStream& errores, bool conPantalla) {
-    errores << "tarvelo: " << motivo << "\n(ver tarvelo --help)\n";
+    errores << "tarvelo: " << motivo << "\n(vea tarvelo --help)\n";
     errores.flush();
     if (conPantalla) {
         operador().MsgBox(motivo, Operador::SoloAceptar | Operador::IconoCritico,
@@ -43,7 +46,7 @@ std::optional<int> ArrancaTarvelo(const QStringList& argumentos, QTextStream& sa
         }
         // An option of another program would otherwise be taken for connection data.
         if (a.startsWith(QLatin1String("--"))) {
-            return Ilegible(QStringLiteral("Opcion desconocida: ") + a, errores, conPantalla);
+            return Ilegible(QStringLiteral("Opción desconocida: ") + a, errores, conPantalla);
         }
     }
     const int inicio =

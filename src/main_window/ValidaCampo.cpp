@@ -56,12 +56,17 @@ ValidaCampo::Resultado ValidaCampo::Codigo(const QString& texto) {
     if (!formulario_.lote().LeeCodigo(texto)) {
         return rechaza(CargadorLote::kCodigoInvalido);
     }
+    // A code no batch has and below 1 is never made new.
+    const LoteNovedades::EstadoCodigo estado = formulario_.lote().RevisaCodigo(texto).estado;
+    if (estado == LoteNovedades::EstadoCodigo::Invalido) {
+        return rechaza(CargadorLote::kCodigoInvalido);
+    }
     // Entering a code discards whatever was half prepared.
     formulario_.InicializaFormulario();
     EstadoVentana& v = formulario_.ventana();
     v.campo(QStringLiteral("Codigo")) = texto;
     v.avisa();
-    if (formulario_.lote().RevisaCodigo(texto).estado == LoteNovedades::EstadoCodigo::Existente) {
+    if (estado == LoteNovedades::EstadoCodigo::Existente) {
         formulario_.CargaLote();
         return Resultado::LoteRecargado;
     }

@@ -89,6 +89,21 @@ Carpetas decide(const QString& programa) {
     c.escritura = carpetaPropia();
     // The writers expect their folder: a missing one is an error to them.
     c.creada = QDir().mkpath(c.escritura);
+    // A user's data folder is that user's alone (the database and the error
+    // log are in it), one made by an earlier version included; the
+    // service's keeps the rights systemd gave it.
+#ifdef Q_OS_UNIX
+    if (c.creada && qEnvironmentVariable("STATE_DIRECTORY").trimmed().isEmpty()) {
+        const QFileDevice::Permissions propias =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        const QFileInfo info(c.escritura);
+        if (info.ownerId() == ::geteuid() && (info.permissions() & ~(propias | QFileDevice::ReadUser |
+                                                                       QFileDevice::WriteUser |
+                                                                       QFileDevice::ExeUser))) {
+            QFile::setPermissions(c.escritura, propias);
+        }
+    }
+#endif
     return c;
 }
 

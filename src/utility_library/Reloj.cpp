@@ -5,22 +5,31 @@ QDate gHoy;
 QDateTime gAhora;
 } // namespace
 
-QDate Reloj::hoy() { return ahora().date(); }
+QDate Reloj::hoy() {
+    if (gHoy.isValid()) {
+        return gHoy;
+    }
+    return ahora().date();
+}
 
 QDateTime Reloj::ahora() {
     if (gAhora.isValid()) {
         return gAhora;
     }
-    QDateTime real = QDateTime::currentDateTime();
-    if (gHoy.isValid()) {
-        return QDateTime(gHoy, real.time());
+    return QDateTime::currentDateTime();
+}
+
+void Reloj::fijaHoy(const QDate& dia) { gHoy = dia; }
+
+void Reloj::fijaAhora(const QDateTime& instante) {
+    gAhora = instante;
+    gHoy = QDate();
+}
+
+QDate Reloj::diaDeTrabajo(const QDateTime& instante, const QTime& corte) {
+    const QDate dia = instante.date();
+    if (corte.isValid() && instante.time() < corte) {
+        return dia.addDays(-1);
     }
-    return real;
+    return dia;
 }
-
-void Reloj::fijaHoy(const QDate& dia) {
-    gHoy = dia;
-    gAhora = QDateTime();
-}
-
-void Reloj::fijaAhora(const QDateTime& instante) { gAhora = instante; }

@@ -1,9 +1,11 @@
 #include "cli/ComandoLote.h"
+#include "cli/Comandos.h"
 #include "BaseDePrueba.h"
 #include "EsquemaPrueba.h"
 #include "cli/ComandoTestigo.h"
 #include "cli/ComandosBase.h"
 #include "runtime/ValoresGlobales.h"
+#include "utility_library/Reloj.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -374,18 +376,130 @@ TEST_P(ComandoLoteTest, SinTablaDeTiposNoSeGenera) {
     EXPECT_FALSE(QFile::exists(salida.path() + "/CAMBIOS.TXT"));
 }
 
-TEST(ComandoLoteAyuda, DocumentaAmbosComandos) {
+// The nightly batch belongs to the evening of a working day: a run after
+// midnight and before the cut-off (a late timer, a boot after a missed
+// evening) makes, byte for byte, the batch that evening would have made;
+// after the cut-off the calendar day counts.
+TEST_P(ComandoLoteTest, LaCorridaDeMadrugadaEsLaDeLaNocheAnterior) {
+    const QDate d = kHoy;
+    struct Caso {
+        QDateTime reloj;
+        QDate noche;
+        QStringList extra;
+    };
+    const Caso casos[] = {
+        {QDateTime(d, QTime(21, 0)), d, {}},
+        {QDateTime(d.addDays(1), QTime(0, 30)), d, {}},
+        {QDateTime(d.addDays(1), QTime(2, 30)), d, {}},
+        {QDateTime(d.addDays(1), QTime(5, 59)), d, {"--corte", "06:00"}},
+        {QDateTime(d.addDays(1), QTime(6, 0)), d.addDays(1), {"--corte", "06:00"}},
+        {QDateTime(d.addDays(1), QTime(13, 0)), d.addDays(1), {}},
+        {QDateTime(d.addDays(1), QTime(21, 0)), d.addDays(1), {}},
+        {QDateTime(d.addDays(1), QTime(2, 30)), d.addDays(1), {"--corte", "00:00"}},
+    };
+    QMap<QDate, QByteArray> deLaNoche;
+    bool primera = true;
+    for (const Caso& c : casos) {
+        const std::string que = c.reloj.toString(Qt::ISODate).toStdString() + " " +
+                                c.extra.join(' ').toStdString();
+        if (!primera) {
+            TearDown();
+            SetUp();
+            ASSERT_FALSE(HasFatalFailure()) << que;
+        }
+        primera = false;
+        Reloj::fijaAhora(c.reloj);
+        const int r = corre(ComandoGenerar, QStringList{linea, "--lista", "1", "--carpeta",
+                                                        salida.path(), "--acepta-alertas"} +
+                                                c.extra);
+        Reloj::fijaAhora(QDateTime());
+        // The demo list holds a record one character short.
+        ASSERT_EQ(r, CodigoLote::FueraDeFormato) << que << err.toStdString();
+        EXPECT_TRUE(err.contains("Día de trabajo: " + c.noche.toString(Qt::ISODate)))
+            << que << err.toStdString();
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO_CARGAS WHERE Dia = '" +
+                         c.noche.toString(Qt::ISODate) + "'"),
+                  1)
+            << que;
+        const QByteArray archivos =
+            lee(salida.path() + "/CAMBIOS.TXT") + "|" + lee(salida.path() + "/BALANZA.TXT");
+        ASSERT_FALSE(archivos.isEmpty());
+        if (deLaNoche.contains(c.noche)) {
+            EXPECT_EQ(archivos, deLaNoche.value(c.noche)) << que;
+        } else {
+            deLaNoche.insert(c.noche, archivos);
+        }
+    }
+    // The two evenings send different offers: the check above can tell them.
+    EXPECT_NE(deLaNoche.value(d), deLaNoche.value(d.addDays(1)));
+    // --hoy fixes the day; a cut-off beside it is refused.
+    EXPECT_EQ(generar({"--lista", "1", "--carpeta", salida.path(), "--corte", "06:00"}),
+              CodigoLote::Invalido);
+    EXPECT_TRUE(err.contains("--corte no se usa con --hoy")) << err.toStdString();
+}
+
+// A run at any hour stamps its records with the clock, not with the working
+// day it was made for.
+TEST(ComandoJornada, DiceElDiaDeTrabajo) {
+    struct Caso {
+        QDateTime reloj;
+        QStringList args;
+        int codigo;
+        QString salida;
+    };
+    const QDate d(2026, 12, 10);
+    const Caso casos[] = {
+        {QDateTime(d, QTime(21, 0)), {}, 0, "2026-12-10\n"},
+        {QDateTime(d, QTime(0, 30)), {}, 0, "2026-12-09\n"},
+        {QDateTime(d, QTime(11, 59)), {}, 0, "2026-12-09\n"},
+        {QDateTime(d, QTime(12, 0)), {}, 0, "2026-12-10\n"},
+        {QDateTime(d, QTime(6, 30)), {"--corte", "6:00"}, 0, "2026-12-10\n"},
+        {QDateTime(d, QTime(0, 0)), {"--corte", "00:00"}, 0, "2026-12-10\n"},
+        {QDateTime(d, QTime(1, 0)), {"--corte", "25:00"}, 2, ""},
+        {QDateTime(d, QTime(1, 0)), {"--corte", "mañana"}, 2, ""},
+    };
+    for (const Caso& c : casos) {
+        Reloj::fijaAhora(c.reloj);
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        EXPECT_EQ(ComandoJornada(c.args, o, e), c.codigo) << c.args.join(' ').toStdString();
+        o.flush();
+        EXPECT_EQ(out, c.salida) << c.reloj.toString(Qt::ISODate).toStdString();
+    }
+    Reloj::fijaAhora(QDateTime());
+    // The working day moves no stamp.
+    Reloj::fijaHoy(QDate(2020, 1, 1));
+    EXPECT_EQ(Reloj::hoy(), QDate(2020, 1, 1));
+    EXPECT_NE(Reloj::ahora().date(), QDate(2020, 1, 1));
+    Reloj::fijaHoy(QDate());
+}
+
+TEST(ComandoLoteAyuda, CadaComandoDocumentaSusOpciones) {
     QString out, err;
     QTextStream o(&out), e(&err);
     EXPECT_EQ(ComandoGenerar({"generar", "--help"}, o, e), 0);
     o.flush();
-    for (const char* t : {"generar", "regenerar", "verificar", "--lista", "--carpeta", "--codigo",
-                          "--fecha", "--hoy", "--articulos", "--familias", "--letra", "--marcar",
-                          "--acepta-alertas", "4 precios con alerta", "Codigos de salida"}) {
-        EXPECT_TRUE(out.contains(t)) << t;
+    EXPECT_EQ(out, AyudaComando(DefinicionDe("generar")));
+    for (const char* t : {"--lista", "--carpeta", "--codigo", "--fecha", "--hoy", "--corte",
+                          "--articulos", "--familias", "--letra", "--marcar", "--testigo-pdf",
+                          "--estricto", "--acepta-alertas", "--sin-recuperar", "--espera",
+                          "--linea-archivo", "Códigos de salida", "5 generado y publicado"}) {
+        EXPECT_TRUE(out.contains(QString::fromUtf8(t))) << t;
     }
-    EXPECT_EQ(out, AyudaComandoLote() + CodigosDeSalidaLote());
-    EXPECT_EQ(out.count("Codigos de salida"), 1);
+    EXPECT_EQ(out.count("Códigos de salida"), 1);
+    // The whole help names every option of every command, and no line is
+    // wider than a terminal.
+    const QString todo = AyudaLote();
+    for (const ComandoDeLote& c : ComandosLote()) {
+        EXPECT_TRUE(todo.contains("tarvelo-lote " + c.nombre)) << c.nombre.toStdString();
+        for (const OpcionComando& op : c.opciones) {
+            EXPECT_TRUE(AyudaDe(c).contains("--" + op.nombre + (op.valor.isEmpty() ? "" : " ")))
+                << c.nombre.toStdString() << " --" << op.nombre.toStdString();
+        }
+    }
+    for (const QString& linea : todo.split('\n')) {
+        EXPECT_LE(linea.size(), 79) << linea.toStdString();
+    }
 }
 
 // The demo list holds a record one character short (a one-letter category):
@@ -400,9 +514,11 @@ TEST_P(ComandoLoteTest, FueraDeFormatoSeDiceYEstrictoRechaza) {
     const int pendientes = cuenta("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE ESTADO <> '1-M'");
     EXPECT_TRUE(QDir(salida.path()).entryList(QDir::Files).isEmpty());
 
-    ASSERT_EQ(generar({"--lista", "1", "--carpeta", salida.path()}), CodigoLote::Generado)
+    // Published, as the window's Yes publishes it, with an exit code of its own.
+    ASSERT_EQ(generar({"--lista", "1", "--carpeta", salida.path()}), CodigoLote::FueraDeFormato)
         << err.toStdString();
     EXPECT_TRUE(err.contains("formato fijo")) << err.toStdString();
+    EXPECT_TRUE(out.startsWith("generada codigo=")) << out.toStdString();
     EXPECT_TRUE(QFile::exists(salida.filePath("CAMBIOS.TXT")));
     // The refused run had marked nothing: this one marks the pending prices.
     EXPECT_LT(cuenta("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE ESTADO <> '1-M'"), pendientes);
@@ -590,34 +706,34 @@ TEST_P(ComandoLoteTest, OpcionesMalEscritasSeRechazan) {
         // List 9 has nothing pending: the range is all there is to send.
         {ComandoGenerar,
          {linea, "--lista", "9", "--carpeta", c, "-articulos", ":"},
-         "Opcion desconocida: -articulos"},
+         "Opción desconocida: -articulos"},
         {ComandoGenerar,
          {linea, "--lista", "9", "--carpeta", c, "-familias=:"},
-         "Opcion desconocida: -familias=:"},
+         "Opción desconocida: -familias=:"},
         {ComandoGenerar,
          {linea, "--lista", "9", "--carpeta", c, "--Articulos", ":"},
-         "Opcion desconocida: --Articulos"},
+         "Opción desconocida: --Articulos"},
         {ComandoGenerar,
          {linea, "--lista", "9", "--carpeta", c, "--articulos"},
          "Falta el valor de --articulos"},
         {ComandoGenerar, {linea, "--lista", "--carpeta", c}, "Falta el valor de --lista"},
         {ComandoGenerar,
          {linea, "--lista", "1", "--carpeta", c, "--lista", "9"},
-         "La opcion --lista se dio dos veces"},
+         "La opción --lista se dio dos veces"},
         {ComandoGenerar,
          {linea, "--lista", "1", "--carpeta", c, "--marcar=no"},
-         "La opcion --marcar no lleva valor"},
+         "La opción --marcar no lleva valor"},
         {ComandoGenerar,
          {linea, "--lista", "1", "--carpeta", c, "--estricto", "--estricto"},
-         "La opcion --estricto se dio dos veces"},
-        {ComandoGenerar, {linea, "--lista", "1", "--carpeta", c, "-h1"}, "Opcion desconocida: -h1"},
-        {ComandoRegenerar, {linea, "-codigo", "1"}, "Opcion desconocida: -codigo"},
-        {ComandoVerificar, {linea, "--codigo", "1", "-v"}, "Opcion desconocida: -v"},
+         "La opción --estricto se dio dos veces"},
+        {ComandoGenerar, {linea, "--lista", "1", "--carpeta", c, "-h1"}, "Opción desconocida: -h1"},
+        {ComandoRegenerar, {linea, "-codigo", "1"}, "Opción desconocida: -codigo"},
+        {ComandoVerificar, {linea, "--codigo", "1", "-v"}, "Opción desconocida: -v"},
         {ComandoTestigo,
          {linea, "--codigo", "1", "--pdf", c + "/t.pdf", "-etiquetas"},
-         "Opcion desconocida: -etiquetas"},
-        {ComandoResumen, {linea, "-x"}, "Opcion desconocida: -x"},
-        {ComandoInicioLote, {linea, "--demo"}, "Opcion desconocida: --demo"},
+         "Opción desconocida: -etiquetas"},
+        {ComandoResumen, {linea, "-x"}, "Opción desconocida: -x"},
+        {ComandoInicioLote, {linea, "--demo"}, "Opción desconocida: --demo"},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.args.join(' ').toStdString());

@@ -461,7 +461,7 @@ TEST(ArranqueSinPantalla, TerminaConSuCodigo) {
     const Caso casos[] = {
         {"offscreen", "@Plataforma=NADA", 2, "Plataforma desconocida"},
         {"minimal", "@Plataforma=NADA", 2, "Plataforma desconocida"},
-        {"offscreen", "--opcion", 2, "Opcion desconocida"},
+        {"offscreen", "--opcion", 2, "Opción desconocida"},
         {"offscreen", "@Plataforma=SQLITE; @server=.; @dbname=/no/existe.db; @usuario=DEMO", 3,
          "unable to open database file"},
         {"offscreen", "@Plataforma=SQLITE; @server=.; @usuario=DEMO", 2, "@dbname"},

@@ -391,7 +391,7 @@ TEST_P(VentanaTest, LineaDeComandoIlegible) {
     };
     const QList<Caso> casos = {
         {{"--help"}, 0, "Uso: tarvelo", ""},
-        {{"--verboso"}, 2, "", "Opcion desconocida: --verboso"},
+        {{"--verboso"}, 2, "", "Opción desconocida: --verboso"},
         {{"@Plataforma=FOXPRO;", "@dbname=x"}, 2, "", "Plataforma desconocida"},
     };
     for (const Caso& c : casos) {

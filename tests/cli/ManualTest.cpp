@@ -1,0 +1,76 @@
+// The manual page and --help come from different hands: the page must name
+// every option of every command, as the command table has it, and no other.
+#include "cli/Comandos.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString pagina(const char* nombre) {
+    QFile f(QStringLiteral(TARVELO_FUENTES "/packaging/man/") + QLatin1String(nombre));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nombre;
+    return QString::fromUtf8(f.readAll());
+}
+
+// The options a piece of roff names ("\-\-linea\-archivo" is --linea-archivo).
+QSet<QString> opciones(const QString& roff) {
+    QSet<QString> s;
+    static const QRegularExpression re(QStringLiteral(R"(\\-\\-([a-z](?:[a-z]|\\-)*))"));
+    for (auto it = re.globalMatch(roff); it.hasNext();) {
+        s.insert(it.next().captured(1).replace(QLatin1String("\\-"), QLatin1String("-")));
+    }
+    return s;
+}
+
+// Each command's synopsis: from ".B tarvelo-lote NAME" to the next ".br".
+QMap<QString, QSet<QString>> sinopsis(const QString& roff) {
+    QMap<QString, QSet<QString>> m;
+    const QString parte = roff.section(QStringLiteral(".SH SINOPSIS"), 1).section(
+        QStringLiteral(".SH "), 0, 0);
+    for (const QString& bloque : parte.split(QStringLiteral("\n.br\n"))) {
+        static const QRegularExpression cabeza(QStringLiteral(R"(^\.B tarvelo-lote ([a-z-]+))"),
+                                               QRegularExpression::MultilineOption);
+        const auto c = cabeza.match(bloque);
+        if (c.hasMatch()) {
+            m.insert(c.captured(1), opciones(bloque));
+        }
+    }
+    return m;
+}
+
+TEST(ManualLote, SinopsisYOpcionesSonLasDeLaTabla) {
+    const QString roff = pagina("tarvelo-lote.1");
+    const QMap<QString, QSet<QString>> enPagina = sinopsis(roff);
+    QSet<QString> todas{QStringLiteral("help"), QStringLiteral("version")};
+    for (const ComandoDeLote& c : ComandosLote()) {
+        QSet<QString> propias;
+        for (const OpcionComando& o : c.opciones) {
+            propias.insert(o.nombre);
+        }
+        todas += propias;
+        ASSERT_TRUE(enPagina.contains(c.nombre)) << "sin sinopsis: " << c.nombre.toStdString();
+        EXPECT_EQ(enPagina.value(c.nombre), propias) << c.nombre.toStdString();
+        // Each option is described too, not only named in the synopsis.
+        const QString opcionesDescritas = roff.section(QStringLiteral(".SH OPCIONES"), 1)
+                                              .section(QStringLiteral(".SH "), 0, 0);
+        for (const QString& o : propias) {
+            EXPECT_TRUE(opciones(opcionesDescritas).contains(o)) << "--" << o.toStdString();
+        }
+    }
+    EXPECT_EQ(enPagina.size(), ComandosLote().size());
+    EXPECT_EQ(opciones(roff), todas);
+    // Paths and options never break at a hyphen.
+    EXPECT_TRUE(roff.contains(QStringLiteral("\n.nh\n")));
+    EXPECT_TRUE(pagina("tarvelo.1").contains(QStringLiteral("\n.nh\n")));
+}
+
+TEST(ManualLote, VersionDeLaAyuda) {
+    EXPECT_TRUE(VersionLote().startsWith(QStringLiteral("tarvelo-lote ")));
+    EXPECT_TRUE(pagina("tarvelo-lote.1").contains(QStringLiteral("\"tarvelo ") +
+                                                  VersionLote().mid(13).trimmed() + "\""));
+}
+
+} // namespace
