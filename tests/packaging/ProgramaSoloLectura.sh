@@ -41,9 +41,10 @@ corre_caso() {
         linea="@Plataforma=SQLITE; @server=local; @dbname=demo.db; @usuario=DEMO"
         "$bin/tarvelo-lote" inicio "$linea" >"$tmp/$caso-inicio.log" 2>&1 ||
             { echo "inicio failed" >&2; cat "$tmp/$caso-inicio.log" >&2; exit 1; }
+        # The demo list holds a record one character short: published, exit 5.
         "$bin/tarvelo-lote" generar "$linea" --lista 1 --carpeta "$salida" \
-            --acepta-alertas --testigo-pdf "$salida/testigo.pdf" >"$tmp/$caso-generar.log" 2>&1 ||
-            { echo "generar failed" >&2; cat "$tmp/$caso-generar.log" >&2; exit 1; }
+            --acepta-alertas --testigo-pdf "$salida/testigo.pdf" >"$tmp/$caso-generar.log" 2>&1
+        [[ $? == 5 ]] || { echo "generar failed" >&2; cat "$tmp/$caso-generar.log" >&2; exit 1; }
         codigo=$(sed -n 's/.*codigo=\([0-9]*\).*/\1/p' "$tmp/$caso-generar.log" | tail -1)
         "$bin/tarvelo-lote" verificar "$linea" --codigo "$codigo" >"$tmp/$caso-verificar.log" 2>&1 ||
             { echo "verificar failed" >&2; cat "$tmp/$caso-verificar.log" >&2; exit 1; }

@@ -3,6 +3,9 @@
 #include "db/CapacidadesMotor.h"
 #include "db/Conexion.h"
 #include "db/SqliteKX.h"
+#include "utility_library/CarpetasPrograma.h"
+
+#include <QDir>
 
 #include <sqlite3.h>
 
@@ -16,19 +19,24 @@ QString MotorSqlite::controladorQt() const {
 
 QStringList MotorSqlite::explicaFalloDeConexion(const QString& descripcion, const QString&, int,
                                                 const QString& base, const QString&) const {
+    // The file as the connection looked for it: a name without a folder is
+    // in the program's data folder, whoever and wherever runs it.
+    const QString archivo = QDir::toNativeSeparators(Conexion::archivoSqlite(base));
     QString que;
     if (descripcion.contains(QLatin1String("unable to open"), Qt::CaseInsensitive)) {
         que = QStringLiteral("No se encontró o no se pudo abrir el archivo de base de datos SQLite "
                              "\"%1\".")
-                  .arg(base);
+                  .arg(archivo);
     } else if (descripcion.contains(QLatin1String("not a database"), Qt::CaseInsensitive)) {
-        que = QStringLiteral("El archivo \"%1\" no es una base de datos SQLite.").arg(base);
+        que = QStringLiteral("El archivo \"%1\" no es una base de datos SQLite.").arg(archivo);
     } else {
-        que = QStringLiteral("No se pudo abrir la base de datos SQLite \"%1\".").arg(base);
+        que = QStringLiteral("No se pudo abrir la base de datos SQLite \"%1\".").arg(archivo);
     }
     return {que,
-            QStringLiteral("1. Verifique el archivo (@dbname): una ruta relativa se toma desde "
-                           "la carpeta del programa."),
+            QStringLiteral("1. Verifique el archivo (@dbname): un nombre sin carpeta se toma de la "
+                           "carpeta de datos del programa (%1), la misma para la ventana, "
+                           "crear-base, cada comando y el servicio.")
+                .arg(QDir::toNativeSeparators(CarpetasPrograma::escritura())),
             QStringLiteral("2. Verifique que el usuario del equipo pueda leer y escribir el "
                            "archivo y su carpeta.")};
 }
