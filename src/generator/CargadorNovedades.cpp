@@ -65,15 +65,32 @@ QDate fechaDe(const QVariant& valor, const QString& campo) {
 }
 } // namespace
 
-const QString CargadorNovedades::kFilasNoCargadas =
-    QStringLiteral("Estas filas no se cargaron y siguen pendientes:");
+QString CargadorNovedades::FilasNoCargadas(int filas) {
+    return Plural(filas, QStringLiteral("Esta fila no se cargó y sigue pendiente:"),
+                  QStringLiteral("Estas %1 filas no se cargaron y siguen pendientes:"));
+}
 const QString CargadorNovedades::kNadaPendiente =
     QStringLiteral("No hay precios para enviar en la lista %1:");
 
-const QString CargadorNovedades::kFueraDeLimite =
-    QStringLiteral("La lista %1 no tiene lotes de novedades desde el %2: se incluyen sólo las "
-                   "ofertas de los últimos %3 días (TARVELO_DIAS_RECUPERACION); las de los %4 "
-                   "días anteriores no se recuperan.");
+// The missed days past the catch-up bound, in words that agree with their numbers.
+QString CargadorNovedades::TextoFueraDeLimite(const QString& lista, const QDate& ultimoDia,
+                                              int limiteDias, int diasFuera) {
+    const QString antes = QStringLiteral("La lista %1 no tiene lotes de novedades desde el %2: ")
+                              .arg(lista, Regional::fechaCorta(ultimoDia));
+    if (limiteDias <= 0) {
+        return antes + QStringLiteral("no se recupera ninguna oferta (TARVELO_DIAS_RECUPERACION "
+                                      "es 0); ") +
+               Plural(diasFuera, QStringLiteral("las del día sin lote no se envían."),
+                      QStringLiteral("las de los %1 días sin lote no se envían."));
+    }
+    return antes + QStringLiteral("se incluyen sólo las ofertas ") +
+           Plural(limiteDias, QStringLiteral("del último día"),
+                  QStringLiteral("de los últimos %1 días")) +
+           QStringLiteral(" (TARVELO_DIAS_RECUPERACION); ") +
+           Plural(diasFuera, QStringLiteral("las del día anterior no se recuperan."),
+                  QStringLiteral("las de los %1 días anteriores no se recuperan."));
+    (void)perdidos;
+}
 
 CargadorNovedades::CargadorNovedades(LoteNovedades& lote, const PedidoLote& pedido)
     : lote_(lote), pedido_(pedido), parametros_(lote.parametros()) {}
@@ -324,7 +341,8 @@ ResultadoCarga CargadorNovedades::Termina(Pasada& p, ResultadoCarga::Estado esta
     }
     if (!noCargadas_.isEmpty()) {
         operador().MsgBox(
-            kFilasNoCargadas + QStringLiteral("\r\n") + noCargadas_.join(QStringLiteral("\r\n")),
+            FilasNoCargadas(int(noCargadas_.size())) + QStringLiteral("\r\n") +
+                noCargadas_.join(QStringLiteral("\r\n")),
             Operador::SoloAceptar | Operador::IconoExclamacion, QStringLiteral("Aviso al Usuario"));
     }
     if (!p.manual && estado == ResultadoCarga::Estado::Cargado && filas_ == 0 &&
@@ -410,10 +428,9 @@ void CargadorNovedades::AvisaRecuperacion() {
         DiasSinNovedad::aviso(ventanaCarga_.recuperaDesde, ventanaCarga_.recuperaHasta);
     estado.avisa();
     if (ventanaCarga_.diasFueraDeLimite > 0) {
-        operador().MsgBox(kFueraDeLimite.arg(lista_.trimmed())
-                              .arg(Regional::fechaCorta(ventanaCarga_.ultimoDia))
-                              .arg(ventanaCarga_.limiteDias)
-                              .arg(ventanaCarga_.diasFueraDeLimite),
+        operador().MsgBox(TextoFueraDeLimite(lista_.trimmed(), ventanaCarga_.ultimoDia,
+                                             ventanaCarga_.limiteDias,
+                                             ventanaCarga_.diasFueraDeLimite),
                           Operador::SoloAceptar | Operador::IconoExclamacion,
                           QStringLiteral("Aviso al Usuario"));
     }

@@ -26,15 +26,16 @@ public:
 
     // The warning at the end of a load that passed over source rows (an
     // amount that is no number, a price row the source gave twice), followed
-    // by one line per row.
-    static const QString kFilasNoCargadas;
+    // by one line per row; agrees with the number of rows.
+    static QString FilasNoCargadas(int filas);
     // A pending load whose candidates were all not due; "%1" the list,
     // followed by one line per reason.
     static const QString kNadaPendiente;
     // A list without a batch for longer than the days the load catches up
-    // on: "%1" the list, "%2" its last recorded day, "%3" the bound, "%4" the
-    // days left out.
-    static const QString kFueraDeLimite;
+    // on (none, with a bound of 0): the list, its last recorded day, the
+    // bound and the days left out.
+    static QString TextoFueraDeLimite(const QString& lista, const QDate& ultimoDia, int limiteDias,
+                                      int diasFuera);
 
 private:
     enum class Modo { Pendientes, Manual };

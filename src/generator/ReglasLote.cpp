@@ -47,8 +47,12 @@ VentanaCarga VentanaDeCarga(const QDate& hoy, const std::optional<QDate>& ultimo
         v.ultimoDia = *ultimoDia;
     }
     const QDate ayer = hoy.addDays(-1);
-    if (!recuperar || !ultimoDia || !ultimoDia->isValid() || *ultimoDia >= ayer ||
-        limiteDias <= 0) {
+    if (!recuperar || !ultimoDia || !ultimoDia->isValid() || *ultimoDia >= ayer) {
+        return v;
+    }
+    if (limiteDias <= 0) {
+        // Nothing is caught up, but the missed days are still told.
+        v.diasFueraDeLimite = int(ultimoDia->daysTo(ayer));
         return v;
     }
     // The load of a day D took the offers starting on D + 1 and ending on

@@ -7,6 +7,10 @@ QString aviso(const QDate& desde, const QDate& hasta) {
         return QString();
     }
     const QString dia = QStringLiteral("dd/MM");
+    if (desde == hasta) {
+        return QStringLiteral("Se incluyen las ofertas del día sin novedad: el %1")
+            .arg(desde.toString(dia));
+    }
     return QStringLiteral("Se incluyen las ofertas de los días sin novedad: del %1 al %2")
         .arg(desde.toString(dia), hasta.toString(dia));
 }

@@ -83,7 +83,7 @@ TEST_P(CargaNovedadesTest, CasosDelCargadorDePendientes) {
     const ResultadoCarga r = lote->CargaNovedades(pedido);
     EXPECT_EQ(r.estado, ResultadoCarga::Estado::Cargado);
     // The row priced 0 is not sent, stays pending, and the operator is told.
-    EXPECT_EQ(preguntas(), QStringList({CargadorNovedades::kFilasNoCargadas + "\r\nId " +
+    EXPECT_EQ(preguntas(), QStringList({CargadorNovedades::FilasNoCargadas(1) + "\r\nId " +
                                         QString::number(ids["000109"]) +
                                         ", artículo 000000109: el precio es 0"}));
 

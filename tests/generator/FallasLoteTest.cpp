@@ -403,7 +403,7 @@ TEST_P(FallasLoteTest, ImporteIlegibleYFilaRepetidaQuedanFuera) {
     EXPECT_EQ(codigos, QStringList({"000000101", "000000103", "000000104"}));
     EXPECT_EQ(
         preguntas(),
-        QStringList({CargadorNovedades::kFilasNoCargadas + "\r\n" +
+        QStringList({CargadorNovedades::FilasNoCargadas(2) + "\r\n" +
                      QString("Id %1, artículo 000102: el importe \"1.2.3\" no es un número")
                          .arg(ids["000102"]) +
                      "\r\n" +

@@ -125,7 +125,7 @@ TEST_P(RecuperacionTest, CadaHuecoTomaSusOfertasUnaVez) {
          "Se incluyen las ofertas de los días sin novedad: del 07/03 al 09/03",
          true},
         {"--sin-recuperar", -6, "", false, deHoy, "", false},
-        {"límite cero", -6, "0", true, deHoy, "", false},
+        {"límite cero", -6, "0", true, deHoy, "", true},
     };
     QList<QStringList> filasDeHoy;
     for (const Caso& c : casos) {
@@ -167,8 +167,14 @@ TEST_P(RecuperacionTest, CadaHuecoTomaSusOfertasUnaVez) {
         EXPECT_EQ(estadoLote.cargaPendiente->recupera(), *c.aviso != '\0');
         if (c.fueraDeLimite) {
             ASSERT_EQ(op.preguntas().size(), 1);
+            // A bound of 0 catches nothing up, and says which nights go unsent.
             EXPECT_EQ(op.preguntas()[0].texto,
-                      CargadorNovedades::kFueraDeLimite.arg("1", "29/01/2026").arg(3).arg(36));
+                      c.limite == "0"
+                          ? CargadorNovedades::TextoFueraDeLimite("1", kHoy.addDays(-6), 0, 5)
+                          : CargadorNovedades::TextoFueraDeLimite("1", QDate(2026, 1, 29), 3, 36));
+            EXPECT_TRUE(op.preguntas()[0].texto.contains(c.limite == "0" ? "los 5 días sin lote"
+                                                                         : "últimos 3 días"))
+                << op.preguntas()[0].texto.toStdString();
             EXPECT_EQ(op.preguntas()[0].estilo & 7, Operador::SoloAceptar);
         } else {
             EXPECT_TRUE(op.preguntas().isEmpty()) << preguntas().join("|").toStdString();

@@ -194,7 +194,7 @@ TEST_P(SesionOperadorTest, TeclasDuranteUnaCarga) {
             EXPECT_TRUE(s.contains("el precio es 0")) << s.toStdString();
         }
         for (const auto& p : op.preguntas()) {
-            if (!p.texto.startsWith(CargadorNovedades::kFilasNoCargadas)) {
+            if (!p.texto.contains(QStringLiteral(" no se carg"))) {
                 EXPECT_EQ(p.texto, descartar(filas)) << p.texto.toStdString();
             }
         }
