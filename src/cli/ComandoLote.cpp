@@ -53,22 +53,6 @@ bool leeRangos(const Argumentos& a, QList<Rango>& rangos, QTextStream& err) {
     return true;
 }
 
-// The command's words, read by its entry in the command table. An exit code
-// when the command ends here (help given, or words it does not take).
-std::optional<int> leeComando(const char* nombre, const QStringList& args, Argumentos& a,
-                              QTextStream& out, QTextStream& err) {
-    const ComandoDeLote& c = DefinicionDe(nombre);
-    if (!LeeComando(c, args, a, err)) {
-        return CodigoLote::Invalido;
-    }
-    if (a.ayuda) {
-        out << AyudaComando(c);
-        out.flush();
-        return CodigoLote::Generado;
-    }
-    return std::nullopt;
-}
-
 // --testigo-pdf: the witness question is answered Yes and the witness goes
 // to that PDF file.
 class TestigoEnPdf {
@@ -150,7 +134,7 @@ std::optional<qint64> codigoRequerido(const Argumentos& a, QTextStream& err) {
     const QString texto = a.valor("codigo").value_or(QString());
     const std::optional<qint64> numero = ReglasLote::LeeCodigo(texto);
     if (!numero) {
-        err << "El código del lote debe ser un número entero: " << texto << Qt::endl;
+        err << "El código del lote debe ser un número entero, sin signo: " << texto << Qt::endl;
     }
     return numero;
 }
@@ -205,7 +189,8 @@ bool opcionesDeGenerar(const Argumentos& a, QTextStream& err) {
         return false;
     }
     if (codigo && !ReglasLote::FormaDeCodigo(*codigo)) {
-        err << "El código del lote debe ser un número entero: " << *codigo << Qt::endl;
+        err << "El código del lote debe ser un número entero mayor que cero: " << *codigo
+            << Qt::endl;
         return false;
     }
     if (letra && letra->trimmed().size() > 4) {
@@ -260,7 +245,7 @@ void informaAlertas(const ResultadoGeneracion& g, QTextStream& err) {
 
 int ComandoGenerar(const QStringList& args, QTextStream& out, QTextStream& err) {
     Argumentos a;
-    if (const auto fin = leeComando("generar", args, a, out, err)) {
+    if (const auto fin = LeeOAyuda("generar", args, a, out, err)) {
         return *fin;
     }
     QList<Rango> rangos;
@@ -323,7 +308,7 @@ int ComandoGenerar(const QStringList& args, QTextStream& out, QTextStream& err) 
 
 int ComandoRegenerar(const QStringList& args, QTextStream& out, QTextStream& err) {
     Argumentos a;
-    if (const auto fin = leeComando("regenerar", args, a, out, err)) {
+    if (const auto fin = LeeOAyuda("regenerar", args, a, out, err)) {
         return *fin;
     }
     const auto carpeta = a.valor("carpeta");
@@ -369,7 +354,7 @@ int ComandoRegenerar(const QStringList& args, QTextStream& out, QTextStream& err
 
 int ComandoVerificar(const QStringList& args, QTextStream& out, QTextStream& err) {
     Argumentos a;
-    if (const auto fin = leeComando("verificar", args, a, out, err)) {
+    if (const auto fin = LeeOAyuda("verificar", args, a, out, err)) {
         return *fin;
     }
     const std::optional<qint64> numero = codigoRequerido(a, err);
@@ -402,7 +387,7 @@ int ComandoVerificar(const QStringList& args, QTextStream& out, QTextStream& err
 
 int ComandoJornada(const QStringList& args, QTextStream& out, QTextStream& err) {
     Argumentos a;
-    if (const auto fin = leeComando("jornada", args, a, out, err)) {
+    if (const auto fin = LeeOAyuda("jornada", args, a, out, err)) {
         return *fin;
     }
     const std::optional<QTime> corte = LeeCorte(a, err);

@@ -14,15 +14,9 @@
 #include <QGuiApplication>
 
 int ComandoTestigo(const QStringList& argumentos, QTextStream& out, QTextStream& err) {
-    const ComandoDeLote& definicion = DefinicionDe("testigo");
     Argumentos a;
-    if (!LeeComando(definicion, argumentos, a, err)) {
-        return CodigoLote::Invalido;
-    }
-    if (a.ayuda) {
-        out << AyudaComando(definicion);
-        out.flush();
-        return CodigoLote::Generado;
+    if (const auto fin = LeeOAyuda("testigo", argumentos, a, out, err)) {
+        return *fin;
     }
     const std::optional<QString> linea = LineaDeLaSuite(a, err);
     if (!linea) {
@@ -35,7 +29,7 @@ int ComandoTestigo(const QStringList& argumentos, QTextStream& out, QTextStream&
     // Read as every other command reads a batch code.
     const std::optional<qint64> numero = ReglasLote::LeeCodigo(codigo);
     if (!numero) {
-        err << "El código del lote debe ser un número entero: " << codigo << Qt::endl;
+        err << "El código del lote debe ser un número entero, sin signo: " << codigo << Qt::endl;
         return CodigoLote::Invalido;
     }
     const QFileInfo destino(archivo);

@@ -65,7 +65,8 @@ QList<ComandoDeLote> tabla() {
                                       "pendientes."),
                        {lineaArchivo()},
                        &ComandoResumen,
-                       false};
+                       false,
+                       true};
     t << ComandoDeLote{QStringLiteral("inicio"),
                        kLinea,
                        true,
@@ -74,7 +75,8 @@ QList<ComandoDeLote> tabla() {
                                       "que encontró."),
                        {lineaArchivo()},
                        &ComandoInicioLote,
-                       false};
+                       false,
+                       true};
     t << ComandoDeLote{
         QStringLiteral("jornada"),
         {},
@@ -192,24 +194,25 @@ QList<ComandoDeLote> tabla() {
 QString notas() {
     return QStringLiteral(
         "La línea de la suite: \"@server=..; @dbname=..; @usuario=..; @Password=..;\n"
-        "@UsuarioLogeado=..; @Plataforma=SQLSERVER|ORACLE|POSTGRESQL|SQLITE; @Puerto=..\".\n"
+        "@UsuarioLogeado=..; @Plataforma=SQLSERVER|ORACLE|POSTGRESQL|SQLITE;\n"
+        "@Puerto=..\".\n"
         "Una base SQLite (@dbname) sin carpeta está en la carpeta de datos del programa\n"
         "(la del programa si puede escribir en ella; si no, $STATE_DIRECTORY en el\n"
         "servicio o ~/.local/share/tarvelo).\n"
         "Sin pantalla nadie responde: cada pregunta recibe la respuesta segura (sin\n"
         "testigo, salvo --testigo-pdf) y cualquier falla abandona la operación.\n"
-        "Salida: una línea final \"generada|regenerada codigo=N filas=R cambios=\"..\" "
-        "balanza=\"..\"\";\nlos mensajes van a la salida de errores.\n");
+        "Salida: una línea final \"generada|regenerada codigo=N filas=R\n"
+        "cambios=\"..\" balanza=\"..\"\"; los mensajes van a la salida de errores.\n");
 }
 } // namespace
 
 QString CodigosDeSalidaLote() {
     return QStringLiteral(
-        "Códigos de salida: 0 correcto; 1 nada para enviar; 2 argumentos o datos inválidos;\n"
-        "3 operación abandonada por una falla; 4 precios con alerta sin --acepta-alertas\n"
-        "(nada se grabó); 5 generado y publicado con registros fuera del formato fijo.\n"
-        "verificar: 0 iguales (o reemplazados por un lote posterior), 1 difieren o faltan,\n"
-        "2 y 3 como arriba.\n");
+        "Códigos de salida: 0 correcto; 1 nada para enviar; 2 argumentos o datos\n"
+        "inválidos; 3 operación abandonada por una falla; 4 precios con alerta sin\n"
+        "--acepta-alertas (nada se grabó); 5 generado y publicado con registros fuera\n"
+        "del formato fijo. verificar: 0 iguales (o reemplazados por un lote\n"
+        "posterior), 1 difieren o faltan, 2 y 3 como arriba.\n");
 }
 
 const QList<ComandoDeLote>& ComandosLote() {
@@ -248,4 +251,18 @@ QString AyudaLote() {
 
 QString VersionLote() {
     return QStringLiteral("tarvelo-lote " TARVELO_VERSION "\n");
+}
+
+std::optional<int> LeeOAyuda(const char* nombre, const QStringList& args, Argumentos& a,
+                             QTextStream& out, QTextStream& err) {
+    const ComandoDeLote& c = DefinicionDe(nombre);
+    if (!LeeComando(c, args, a, err)) {
+        return CodigoLote::Invalido;
+    }
+    if (a.ayuda) {
+        out << AyudaComando(c);
+        out.flush();
+        return CodigoLote::Generado;
+    }
+    return std::nullopt;
 }

@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <optional>
 
 // Every command of tarvelo-lote, in one table.
 const QList<ComandoDeLote>& ComandosLote();
@@ -18,3 +21,7 @@ QString AyudaLote();
 QString AyudaComando(const ComandoDeLote& c);
 // "tarvelo-lote 0.1"
 QString VersionLote();
+// The words of the command `nombre`, read by its entry: an exit code when
+// the command ends here (the help written, or words it does not take).
+std::optional<int> LeeOAyuda(const char* nombre, const QStringList& args, Argumentos& a,
+                             QTextStream& out, QTextStream& err);

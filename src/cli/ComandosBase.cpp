@@ -10,25 +10,9 @@
 
 #include <optional>
 
-namespace {
-// The command's words; an exit code when the command ends here.
-std::optional<int> lee(const char* nombre, const QStringList& args, Argumentos& a,
-                       QTextStream& out, QTextStream& err) {
-    const ComandoDeLote& c = DefinicionDe(nombre);
-    if (!LeeComando(c, args, a, err)) {
-        return CodigoLote::Invalido;
-    }
-    if (a.ayuda) {
-        out << AyudaComando(c);
-        return CodigoLote::Generado;
-    }
-    return std::nullopt;
-}
-} // namespace
-
 int ComandoCrearBase(const QStringList& args, QTextStream& out, QTextStream& err) {
     Argumentos a;
-    if (const auto fin = lee("crear-base", args, a, out, err)) {
+    if (const auto fin = LeeOAyuda("crear-base", args, a, out, err)) {
         return *fin;
     }
     QDate hoy;
@@ -47,7 +31,7 @@ int ComandoCrearBase(const QStringList& args, QTextStream& out, QTextStream& err
 
 int ComandoResumen(const QStringList& args, QTextStream& out, QTextStream& err) {
     Argumentos a;
-    if (const auto fin = lee("resumen", args, a, out, err)) {
+    if (const auto fin = LeeOAyuda("resumen", args, a, out, err)) {
         return *fin;
     }
     const std::optional<QString> linea = LineaDeLaSuite(a, err);
@@ -59,7 +43,7 @@ int ComandoResumen(const QStringList& args, QTextStream& out, QTextStream& err) 
 
 int ComandoInicioLote(const QStringList& args, QTextStream& out, QTextStream& err) {
     Argumentos a;
-    if (const auto fin = lee("inicio", args, a, out, err)) {
+    if (const auto fin = LeeOAyuda("inicio", args, a, out, err)) {
         return *fin;
     }
     const std::optional<QString> linea = LineaDeLaSuite(a, err);

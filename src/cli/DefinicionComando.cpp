@@ -65,8 +65,7 @@ bool LeeComando(const ComandoDeLote& c, const QStringList& args, Argumentos& a, 
             forma.conValor << o.nombre;
         }
     }
-    // The suite's line is one argument, but a shell may have split it.
-    forma.variasPalabras = c.lineaDeLaSuite;
+    forma.variasPalabras = c.variasPalabras;
     if (!LeeArgumentos(args, forma, a, err)) {
         return false;
     }

@@ -30,6 +30,9 @@ struct ComandoDeLote {
     QList<OpcionComando> opciones;
     int (*corre)(const QStringList& args, QTextStream& out, QTextStream& err) = nullptr;
     bool dibuja = false;
+    // The positional argument may take several words (joined by blanks), as
+    // a shell splits an unquoted suite line.
+    bool variasPalabras = false;
 
     const OpcionComando* opcion(const QString& nombre) const;
 };

@@ -89,7 +89,6 @@ QString CargadorNovedades::TextoFueraDeLimite(const QString& lista, const QDate&
            QStringLiteral(" (TARVELO_DIAS_RECUPERACION); ") +
            Plural(diasFuera, QStringLiteral("las del día anterior no se recuperan."),
                   QStringLiteral("las de los %1 días anteriores no se recuperan."));
-    (void)perdidos;
 }
 
 CargadorNovedades::CargadorNovedades(LoteNovedades& lote, const PedidoLote& pedido)
@@ -549,7 +548,7 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
     if (!iniciado) {
         return Termina(p, ResultadoCarga::Estado::Abandonado);
     }
-    if (!p.manual && ventanaCarga_.recupera()) {
+    if (!p.manual && (ventanaCarga_.recupera() || ventanaCarga_.diasFueraDeLimite > 0)) {
         AvisaRecuperacion();
     }
     if (!p.cursor) {

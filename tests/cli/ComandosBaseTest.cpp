@@ -130,7 +130,7 @@ TEST_F(ComandosDemoTest, ResumenErrors) {
         const char* mensaje;
     };
     const Caso casos[] = {
-        {{}, 2, "falta la línea de comando"},
+        {{}, 2, "Falta la línea de comandos de la suite"},
         {{"@Plataforma=DB2; @dbname=x"}, 2, "plataforma desconocida"},
         {{"@Plataforma=SQLITE; @server=local"}, 2, "@dbname"},
         {{"@Plataforma=SQLITE; @dbname=PostgreSQL; @Puerto=abc"}, 2, "puerto"},

@@ -15,19 +15,25 @@ QString pagina(const char* nombre) {
     return QString::fromUtf8(f.readAll());
 }
 
-// The options a piece of roff names ("\-\-linea\-archivo" is --linea-archivo).
-QSet<QString> opciones(const QString& roff) {
+// The options a piece of roff names ("\-\-linea\-archivo" is --linea-archivo),
+// outside its examples (.nf to .fi: other programs' options).
+QStringList opciones(const QString& roff) {
+    static const QRegularExpression ejemplos(QStringLiteral(R"(\n\.nf\n.*?\n\.fi\n)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const QString texto = QString(roff).remove(ejemplos);
     QSet<QString> s;
     static const QRegularExpression re(QStringLiteral(R"(\\-\\-([a-z](?:[a-z]|\\-)*))"));
-    for (auto it = re.globalMatch(roff); it.hasNext();) {
+    for (auto it = re.globalMatch(texto); it.hasNext();) {
         s.insert(it.next().captured(1).replace(QLatin1String("\\-"), QLatin1String("-")));
     }
-    return s;
+    QStringList l(s.begin(), s.end());
+    l.sort();
+    return l;
 }
 
 // Each command's synopsis: from ".B tarvelo-lote NAME" to the next ".br".
-QMap<QString, QSet<QString>> sinopsis(const QString& roff) {
-    QMap<QString, QSet<QString>> m;
+QMap<QString, QStringList> sinopsis(const QString& roff) {
+    QMap<QString, QStringList> m;
     const QString parte = roff.section(QStringLiteral(".SH SINOPSIS"), 1).section(
         QStringLiteral(".SH "), 0, 0);
     for (const QString& bloque : parte.split(QStringLiteral("\n.br\n"))) {
@@ -43,16 +49,18 @@ QMap<QString, QSet<QString>> sinopsis(const QString& roff) {
 
 TEST(ManualLote, SinopsisYOpcionesSonLasDeLaTabla) {
     const QString roff = pagina("tarvelo-lote.1");
-    const QMap<QString, QSet<QString>> enPagina = sinopsis(roff);
-    QSet<QString> todas{QStringLiteral("help"), QStringLiteral("version")};
+    const QMap<QString, QStringList> enPagina = sinopsis(roff);
+    QStringList todas{QStringLiteral("help"), QStringLiteral("version")};
     for (const ComandoDeLote& c : ComandosLote()) {
-        QSet<QString> propias;
+        QStringList propias;
         for (const OpcionComando& o : c.opciones) {
-            propias.insert(o.nombre);
+            propias << o.nombre;
         }
+        propias.sort();
         todas += propias;
         ASSERT_TRUE(enPagina.contains(c.nombre)) << "sin sinopsis: " << c.nombre.toStdString();
-        EXPECT_EQ(enPagina.value(c.nombre), propias) << c.nombre.toStdString();
+        EXPECT_EQ(enPagina.value(c.nombre).join(' ').toStdString(), propias.join(' ').toStdString())
+            << c.nombre.toStdString();
         // Each option is described too, not only named in the synopsis.
         const QString opcionesDescritas = roff.section(QStringLiteral(".SH OPCIONES"), 1)
                                               .section(QStringLiteral(".SH "), 0, 0);
@@ -61,7 +69,9 @@ TEST(ManualLote, SinopsisYOpcionesSonLasDeLaTabla) {
         }
     }
     EXPECT_EQ(enPagina.size(), ComandosLote().size());
-    EXPECT_EQ(opciones(roff), todas);
+    todas.removeDuplicates();
+    todas.sort();
+    EXPECT_EQ(opciones(roff).join(' ').toStdString(), todas.join(' ').toStdString());
     // Paths and options never break at a hyphen.
     EXPECT_TRUE(roff.contains(QStringLiteral("\n.nh\n")));
     EXPECT_TRUE(pagina("tarvelo.1").contains(QStringLiteral("\n.nh\n")));

@@ -15,6 +15,10 @@
 
 namespace {
 
+// The demo list 1 holds a record one character short: its batch is
+// published, with the exit code that says so.
+constexpr int kListaUnoGenerada = CodigoLote::FueraDeFormato;
+
 // --testigo-pdf answers the witness question Yes, whatever its wording, and
 // writes the witness of the batch just generated or regenerated.
 class TestigoPdfTest : public PruebaPorMotor {
@@ -65,7 +69,7 @@ TEST_P(TestigoPdfTest, GenerarYRegenerarEscribenElTestigo) {
     ASSERT_EQ(ComandoGenerar({"generar", linea, "--hoy", "2026-03-10", "--lista", "1", "--carpeta",
                               dir.path(), "--codigo", "0041", "--testigo-pdf", pdf1},
                              o, e),
-              CodigoLote::Generado)
+              kListaUnoGenerada)
         << err.toStdString();
     ASSERT_EQ(ComandoRegenerar({"regenerar", linea, "--codigo", "41", "--testigo-pdf", pdf2}, o, e),
               CodigoLote::Generado)
@@ -101,7 +105,7 @@ TEST_P(TestigoPdfTest, LosDiasRecuperadosSeDicenEnElTestigo) {
     ASSERT_EQ(ComandoGenerar({"generar", linea, "--hoy", "2026-03-10", "--lista", "1", "--carpeta",
                               dir.path(), "--codigo", "43", "--testigo-pdf", pdf},
                              o, e),
-              CodigoLote::Generado)
+              kListaUnoGenerada)
         << err.toStdString();
     e.flush();
     EXPECT_TRUE(err.contains(aviso + "\n")) << err.toStdString();
@@ -125,7 +129,7 @@ TEST_P(TestigoPdfTest, UnEnlaceNoSeSigue) {
     ASSERT_EQ(ComandoGenerar({"generar", linea, "--hoy", "2026-03-10", "--lista", "1", "--carpeta",
                               dir.path(), "--codigo", "42"},
                              o, e),
-              CodigoLote::Generado)
+              kListaUnoGenerada)
         << err.toStdString();
     QTemporaryDir afuera;
     const QString ajeno = afuera.filePath("ajeno.txt");

@@ -19,6 +19,10 @@
 
 namespace {
 
+// The demo list 1 holds a record one character short: its batch is
+// published, with the exit code that says so.
+constexpr int kListaUnoGenerada = CodigoLote::FueraDeFormato;
+
 // tarvelo-lote generar / regenerar end to end on the demo database, started
 // from the suite's command line as the scheduler would.
 class ComandoLoteTest : public PruebaPorMotor {
@@ -107,7 +111,7 @@ protected:
 } // namespace
 
 TEST_P(ComandoLoteTest, GenerarYRegenerar) {
-    ASSERT_EQ(generar({"--lista", "1", "--carpeta", salida.path()}), CodigoLote::Generado)
+    ASSERT_EQ(generar({"--lista", "1", "--carpeta", salida.path()}), kListaUnoGenerada)
         << err.toStdString();
     static const QRegularExpression resumen(
         R"re(^generada codigo=(\d+) filas=(\d+) cambios="([^"]+)" balanza="([^"]+)"\n$)re");
@@ -132,8 +136,10 @@ TEST_P(ComandoLoteTest, GenerarYRegenerar) {
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = 2 AND Usuario = '" +
                      ModGlobal::gUsuarioLogeado + "'"),
               filas);
-    // The witness question got its safe answer, on the error stream.
-    EXPECT_TRUE(err.contains("¿Desea Imprimir un Testigo?")) << err.toStdString();
+    // The witness question got its safe answer; nobody was there to be asked,
+    // so the run's log holds no question.
+    EXPECT_FALSE(err.contains("¿")) << err.toStdString();
+    EXPECT_FALSE(err.contains("Desea")) << err.toStdString();
 
     // Regenerated into another folder, rows stamped, nothing inserted.
     QTemporaryDir otra;
@@ -294,7 +300,7 @@ TEST_P(ComandoLoteTest, EsperaAOtraGeneracionTerminaConTres) {
     }
     // Unheld, the same run goes through.
     EXPECT_EQ(generar({"--lista", "1", "--carpeta", salida.path(), "--espera", "1"}),
-              CodigoLote::Generado)
+              kListaUnoGenerada)
         << err.toStdString();
 }
 
@@ -308,13 +314,17 @@ TEST_P(ComandoLoteTest, ListaLargaYCodigosFueraDeRango) {
     } casos[] = {
         {{"--lista", "1   ; DROP TABLE X", "--carpeta", carpeta}, "hasta 4 caracteres"},
         {{"--lista", "12345", "--carpeta", carpeta}, "hasta 4 caracteres"},
-        {{"--lista", "1", "--carpeta", carpeta, "--codigo", "1x"}, "numero entero"},
+        {{"--lista", "1", "--carpeta", carpeta, "--codigo", "1x"}, "número entero mayor que cero"},
+        {{"--lista", "1", "--carpeta", carpeta, "--codigo", "-3"}, "número entero mayor que cero"},
+        // Batch codes start at 1: 0 is never made new.
+        {{"--lista", "1", "--carpeta", carpeta, "--codigo", "0"}, "entre 1 y"},
+        {{"--lista", "1", "--carpeta", carpeta, "--codigo", "000"}, "entre 1 y"},
         {{"--lista", "1", "--carpeta", carpeta, "--codigo", "9223372036854775807"},
-         "entre 0 y 9223372036854775806"},
+         "entre 1 y 9223372036854775806"},
         {{"--lista", "1", "--carpeta", carpeta, "--codigo", "9223372036854775808"},
-         "entre 0 y 9223372036854775806"},
+         "entre 1 y 9223372036854775806"},
         {{"--lista", "1", "--carpeta", carpeta, "--codigo", "99999999999999999999"},
-         "entre 0 y 9223372036854775806"},
+         "entre 1 y 9223372036854775806"},
         // The demo holds batch 1, whatever zeros the code is written with.
         {{"--lista", "1", "--carpeta", carpeta, "--codigo", "01"}, "ya existe"},
         {{"--lista", "1", "--carpeta", carpeta, "--codigo", "0001"}, "ya existe"},
@@ -339,7 +349,7 @@ TEST_P(ComandoLoteTest, ListaLargaYCodigosFueraDeRango) {
 // code written with leading zeros names the same batch everywhere.
 TEST_P(ComandoLoteTest, CodigosDe64BitsYConCeros) {
     ASSERT_EQ(generar({"--lista", "1", "--carpeta", salida.path(), "--codigo", "9007199254740993"}),
-              CodigoLote::Generado)
+              kListaUnoGenerada)
         << err.toStdString();
     EXPECT_TRUE(out.startsWith("generada codigo=9007199254740993 ")) << out.toStdString();
     ASSERT_EQ(generar({"--lista", "9", "--carpeta", salida.path(), "--articulos", ":"}),
@@ -537,12 +547,12 @@ TEST_P(ComandoLoteTest, AlertasSalenConCuatroYVerificarPruebaElLote) {
     const QStringList args = {"--lista", "1", "--carpeta", salida.path()};
     EXPECT_EQ(generar(args), CodigoLote::ConAlertas) << err.toStdString();
     EXPECT_TRUE(out.isEmpty());
-    EXPECT_TRUE(err.contains("1 precio con alerta: no se genero el lote")) << err.toStdString();
+    EXPECT_TRUE(err.contains("1 precio con alerta: no se generó el lote")) << err.toStdString();
     EXPECT_TRUE(err.contains("bajo costo 999999,00")) << err.toStdString();
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = 2"), 0);
     EXPECT_FALSE(QFile::exists(salida.path() + "/CAMBIOS.TXT"));
 
-    ASSERT_EQ(generar(args + QStringList{"--acepta-alertas"}), CodigoLote::Generado)
+    ASSERT_EQ(generar(args + QStringList{"--acepta-alertas"}), kListaUnoGenerada)
         << err.toStdString();
     EXPECT_TRUE(err.contains("1 precio con alerta\n")) << err.toStdString();
     EXPECT_GT(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = 2"), 0);
@@ -574,7 +584,7 @@ TEST_P(ComandoLoteTest, VerificarMiraCadaCopiaYCadaCarpeta) {
     const QString a = salida.path();
     QTemporaryDir otra;
     const QString b = otra.path();
-    ASSERT_EQ(generar({"--lista", "1", "--carpeta", a}), CodigoLote::Generado) << err.toStdString();
+    ASSERT_EQ(generar({"--lista", "1", "--carpeta", a}), kListaUnoGenerada) << err.toStdString();
     // Every run on the same day, as the records of their publications say.
     const auto regenerar = [&](const QString& carpeta) {
         return corre(ComandoRegenerar,
@@ -652,7 +662,7 @@ TEST_P(ComandoLoteTest, VerificarMiraCadaCopiaYCadaCarpeta) {
 // folders did not exist yet): verificar then finds everything equal. The
 // next run is a generation, or verificar itself.
 TEST_P(ComandoLoteTest, UnLotePublicadoPorLaSiguienteEjecucionGuardaSusCopias) {
-    ASSERT_EQ(generar({"--lista", "1", "--carpeta", salida.path()}), CodigoLote::Generado)
+    ASSERT_EQ(generar({"--lista", "1", "--carpeta", salida.path()}), kListaUnoGenerada)
         << err.toStdString();
     const QByteArray cambios = lee(salida.path() + "/CAMBIOS.TXT");
     muereTrasConfirmar(salida.path(), 2);

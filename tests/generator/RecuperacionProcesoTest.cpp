@@ -140,7 +140,7 @@ TEST_P(RecuperacionProcesoTest, UnaNocheSinLoteNoPierdeNingunCambio) {
     ASSERT_EQ(dos3.codigo, CodigoLote::Generado) << dos3.err.toStdString();
     EXPECT_FALSE(uno3.err.contains("días sin novedad")) << uno3.err.toStdString();
     EXPECT_TRUE(
-        dos3.err.contains("Se incluyen las ofertas de los días sin novedad: del 11/03 al 11/03\n"))
+        dos3.err.contains("Se incluyen las ofertas del día sin novedad: el 11/03\n"))
         << dos3.err.toStdString();
     // The offer that started and ended on the missed days goes once, at the
     // price it ends with.

@@ -105,7 +105,7 @@ TEST(ReglasLote, VentanaDeCarga) {
         {"hueco más largo que el límite", d.addDays(-40), 3, true, d.addDays(-2), d.addDays(-3),
          d.addDays(-3), 36},
         {"--sin-recuperar", d.addDays(-6), 31, false, kManana, kHoy, {}, 0},
-        {"límite cero: nunca", d.addDays(-6), 0, true, kManana, kHoy, {}, 0},
+        {"límite cero: nunca, pero lo dice", d.addDays(-6), 0, true, kManana, kHoy, {}, 5},
     };
     for (const Caso& c : casos) {
         const VentanaCarga v = ReglasLote::VentanaDeCarga(kHoy, c.ultimo, c.limite, c.recuperar);

@@ -54,8 +54,9 @@ corre_caso() {
         "$bin/tarvelo-lote" crear-base "$rota" --demo >/dev/null 2>&1 &&
             "$sqlite3" "$rota" "drop table V_MA_ARTICULOS" ||
             { echo "could not prepare the broken database" >&2; exit 1; }
+        # Another working day (--hoy) moves no stamp: the log has the clock's.
         "$bin/tarvelo-lote" generar "@Plataforma=SQLITE; @server=local; @dbname=$rota; @usuario=DEMO" \
-            --lista 1 --carpeta "$salida" --acepta-alertas >"$tmp/$caso-fallo.log" 2>&1
+            --lista 1 --carpeta "$salida" --acepta-alertas --hoy 2020-01-02 >"$tmp/$caso-fallo.log" 2>&1
         echo "exit $?" >>"$tmp/$caso-fallo.log"
         # The window's start-up without a screen: it connects, writes the
         # lookup definitions, and ends without opening the window.
@@ -74,6 +75,9 @@ corre_caso() {
     grep -q "exit 3" "$tmp/$caso-fallo.log" || falla "the broken generation did not fail with 3"
     grep -q "V_MA_ARTICULOS" "$datos/KXERR.LOG" 2>/dev/null ||
         falla "the failed generation left no line in $datos/KXERR.LOG ($(cat "$tmp/$caso-fallo.log"))"
+    grep -q "^$(date +%m-%d-%Y) .*V_MA_ARTICULOS" "$datos/KXERR.LOG" 2>/dev/null ||
+        falla "KXERR.LOG is not stamped with the clock: $(grep V_MA_ARTICULOS "$datos/KXERR.LOG" | head -1)"
+    [[ $(stat -c %a "$datos") == 700 ]] || falla "the user's data folder is $(stat -c %a "$datos"), not 700"
     grep -q "tarvelo: archivos de trabajo en $datos/" "$tmp/$caso-ventana.log" ||
         falla "the window's start-up does not say where it writes: $(cat "$tmp/$caso-ventana.log")"
     grep -q "no hay pantalla" "$tmp/$caso-ventana.log" ||

@@ -421,7 +421,7 @@ TEST_P(ComandoTestigoTest, EscribeElPdfOExplicaPorQueNo) {
     };
     const Caso casos[] = {
         {{linea(), "--codigo", "2"}, 2, "necesita --codigo y --pdf"},
-        {{linea(), "--codigo", "2 OR 1=1", "--pdf", archivo}, 2, "numero entero"},
+        {{linea(), "--codigo", "2 OR 1=1", "--pdf", archivo}, 2, "número entero"},
         {{linea(), "--codigo", "2", "--pdf", "/no/existe/x.pdf"}, 2, "no existe"},
         {{linea(), "--codigo", "2", "--pdf", archivo, "--color"}, 2, "Opción desconocida"},
         {{linea(), "--codigo", "99", "--pdf", pdf("x.pdf")}, 2, "No hay filas"},
