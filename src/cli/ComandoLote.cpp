@@ -502,6 +502,10 @@ int ComandoGenerar(const QStringList& args, QTextStream& out, QTextStream& err) 
     pedido.recupera = !o.sinRecuperar;
 
     if (!cargaFilas(lote, pedido, o, err)) {
+        // A load cut short is said as the window marks it.
+        if (estado.cargaIncompleta) {
+            err << estado.cargaIncompleta->texto() << Qt::endl;
+        }
         return CodigoLote::Abandonado;
     }
     const ResultadoGeneracion g = lote.Genera(pedido);
