@@ -71,7 +71,7 @@ protected:
             PrecioPrueba p;
             p.idLista = "1";
             p.idArticulo = cod;
-            p.precios = {100 + i, 80, 0};
+            p.precios = {100.0 + i, 80, 0};
             p.costo = 60;
             const qint64 id = esquema->precio(p);
             if (i == kFalla) {
@@ -137,19 +137,22 @@ TEST_P(CargaFallidaTest, CadaRespuestaDejaLaCargaEnteraOMarcada) {
         Donde donde;
         int respuesta;
         bool arreglaAntes; // the fault is mended while the question waits
+        int luego;         // the answer when it is asked again (0: not asked again)
         // What the load leaves: whole, or marked with the rows read.
         bool entera;
         int leidas;
     };
     const Caso casos[] = {
-        {"fila, Interrumpir", Donde::Fila, Operador::Abortar, false, false, kFalla - 1},
-        {"fila, Ignorar", Donde::Fila, Operador::Ignorar, false, false, kFilas - 1},
-        {"fila, Reintentar", Donde::Fila, Operador::Reintentar, true, true, kFilas},
-        {"consulta, Interrumpir", Donde::Consulta, Operador::Abortar, false, false, kFalla - 1},
-        {"consulta, Ignorar", Donde::Consulta, Operador::Ignorar, false, false, kFalla - 1},
+        {"fila, Interrumpir", Donde::Fila, Operador::Abortar, false, 0, false, kFalla - 1},
+        {"fila, Ignorar", Donde::Fila, Operador::Ignorar, false, 0, false, kFilas - 1},
+        // The row's lookup runs again: while it fails the question comes back.
+        {"fila, Reintentar, sigue la falla", Donde::Fila, Operador::Reintentar, false,
+         Operador::Abortar, false, kFalla - 1},
+        {"consulta, Interrumpir", Donde::Consulta, Operador::Abortar, false, 0, false, kFalla - 1},
+        {"consulta, Ignorar", Donde::Consulta, Operador::Ignorar, false, 0, false, kFalla - 1},
         // The source's statement is dead after its failure: Retry reads it
         // again from its first row, and the load is whole.
-        {"consulta, Reintentar", Donde::Consulta, Operador::Reintentar, true, true, kFilas},
+        {"consulta, Reintentar", Donde::Consulta, Operador::Reintentar, true, 0, true, kFilas},
     };
     bool preparada[2] = {false, false};
     for (const Caso& c : casos) {
@@ -175,10 +178,16 @@ TEST_P(CargaFallidaTest, CadaRespuestaDejaLaCargaEnteraOMarcada) {
         }
         fijaOperador(&arreglador);
         op.responde(c.respuesta);
+        if (c.luego) {
+            op.responde(c.luego);
+        }
         const ResultadoCarga r = lote->CargaNovedades(pedido);
         fijaOperador(&op);
-        ASSERT_FALSE(op.preguntas().isEmpty());
+        ASSERT_GE(op.preguntas().size(), c.luego ? 2 : 1);
         EXPECT_EQ(op.preguntas().first().estilo & 7, Operador::AbortarReintentarIgnorar);
+        if (c.luego) {
+            EXPECT_EQ(op.preguntas()[1].estilo & 7, Operador::AbortarReintentarIgnorar);
+        }
         // No row that was never read is named: only the row that failed, by
         // its own ID.
         for (const auto& p : op.preguntas()) {

@@ -223,7 +223,7 @@ TEST_P(FallasLoteTest, EstacionesSuperpuestasDicenQueSeRepite) {
 
     // The second: the four pending prices left out, the two offers again.
     op.limpia();
-    op.responde(Operador::No);
+    op.responde(Operador::Aceptar).responde(Operador::No); // what went out; no witness
     const ResultadoGeneracion b = estaciones[1].lote->Genera(estaciones[1].pedido);
     ASSERT_EQ(b.estado, ResultadoGeneracion::Estado::Generado);
     EXPECT_EQ(b.filas, 2);
@@ -231,8 +231,7 @@ TEST_P(FallasLoteTest, EstacionesSuperpuestasDicenQueSeRepite) {
     EXPECT_EQ(b.repetidas, 2);
     EXPECT_EQ(b.lotesDejadas, QList<qint64>({77}));
     EXPECT_EQ(b.lotesRepetidas, QList<qint64>({77}));
-    EXPECT_TRUE(preguntas().contains(GeneradorLote::EnviadasPorOtro(4, {77}) + "
-" +
+    EXPECT_TRUE(preguntas().contains(GeneradorLote::EnviadasPorOtro(4, {77}) + "\r\n" +
                                      GeneradorLote::Repetidas(2, {77})))
         << preguntas().join("|").toStdString();
     EXPECT_TRUE(GeneradorLote::EnviadasPorOtro(4, {77}).startsWith(
@@ -301,8 +300,12 @@ TEST_P(FallasLoteTest, UnaEsperaLargaSeDiceYSePuedeDejar) {
     RepositorioLoteSql otroRepositorio(otra);
     otroRepositorio.IniciaGeneracion();
     db().gCnn->CommandTimeout = 60;
+    QString titulo;
+    QStringList lineas;
     cartel.alMostrar([&](int llamada) {
         if (llamada == 1) {
+            titulo = cartel.titulo();
+            lineas = cartel.lineas();
             cartel.pulsaCancelar();
         }
     });
@@ -316,12 +319,11 @@ TEST_P(FallasLoteTest, UnaEsperaLargaSeDiceYSePuedeDejar) {
     EXPECT_EQ(g.estado, ResultadoGeneracion::Estado::Abandonado);
     EXPECT_GE(ms, 2000);
     EXPECT_LT(ms, 20000);
-    EXPECT_EQ(cartel.titulo(), "Esperando");
-    ASSERT_FALSE(cartel.lineas().isEmpty());
-    EXPECT_TRUE(cartel.lineas()[0].startsWith(
-        "Esperando a otra generación de lotes (de esta u otra estación), que tiene tomada la "
-        "numeración de lotes"))
-        << cartel.lineas().join("|").toStdString();
+    EXPECT_EQ(titulo, "Esperando");
+    ASSERT_EQ(lineas.size(), 3);
+    EXPECT_EQ(lineas[0], "Esperando a otra generación de lotes (de esta u otra estación), que "
+                         "tiene tomada la numeración de lotes");
+    EXPECT_TRUE(lineas[1].endsWith(" de 60 segundos")) << lineas[1].toStdString();
     EXPECT_FALSE(cartel.visible());
     EXPECT_EQ(preguntas(), QStringList({GeneradorLote::kNoGenerado.arg(codigo)}));
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 0);
