@@ -287,6 +287,10 @@ int ComandoGenerar(const QStringList& args, QTextStream& out, QTextStream& err) 
     pedido.recupera = !a.bandera("sin-recuperar");
 
     if (!cargaFilas(lote, pedido, a, rangos, err)) {
+        // A load cut short is said as the window marks it.
+        if (lote.estado().cargaIncompleta) {
+            err << lote.estado().cargaIncompleta->texto() << Qt::endl;
+        }
         return CodigoLote::Abandonado;
     }
     const ResultadoGeneracion g = lote.Genera(pedido);

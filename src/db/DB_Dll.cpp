@@ -268,6 +268,14 @@ void DB_Dll::ReintentaConectar() {
     if (!gCnn) {
         gCnn = std::make_shared<Conexion>();
     }
+    // The new link is tried for 5 seconds; its commands then wait as long as
+    // the configuration says, as the lost link's did.
+    const int configurado = gCnn->CommandTimeout;
+    struct Restaura {
+        Conexion& c;
+        int segundos;
+        ~Restaura() { c.CommandTimeout = segundos; }
+    } restaura{*gCnn, configurado};
     gCnn->CommandTimeout = 5;
     try {
         gCnn->Close();

@@ -22,6 +22,8 @@ struct CabeceraLote {
     QString codigoLista() const { return lista ? lista->codigo() : textoLista.trimmed(); }
     // The list code as every batch row and query holds it (four characters).
     QString codigoListaDeLote() const;
-    // The confirmed list's name; empty when none was confirmed.
-    QString nombreLista() const { return lista ? lista->nombre() : QString(); }
+    // The confirmed list's name; empty (never null) when none was confirmed.
+    QString nombreLista() const {
+        return lista ? lista->nombre() : ListaPrecios::TextoNoNulo(QString());
+    }
 };

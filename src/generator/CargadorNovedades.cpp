@@ -211,7 +211,7 @@ bool CargadorNovedades::DecisionOferta(const FilaOrigen& rs, ValoresFila& v) {
     return true;
 }
 
-bool CargadorNovedades::YaLeida(const QString& id) {
+bool CargadorNovedades::YaLeida(const QString& id, bool anota) {
     bool ok = false;
     const qint64 n = id.toLongLong(&ok);
     // "7" and "07" are two texts: only the number's own text stands for it.
@@ -220,22 +220,31 @@ bool CargadorNovedades::YaLeida(const QString& id) {
             const size_t palabra = size_t(n) / 64;
             const quint64 bit = quint64(1) << (n % 64);
             if (palabra >= leidasBits_.size()) {
+                if (!anota) {
+                    return false;
+                }
                 leidasBits_.resize(std::max(palabra + 1, leidasBits_.size() * 3 / 2), 0);
             }
             const bool vista = (leidasBits_[palabra] & bit) != 0;
-            leidasBits_[palabra] |= bit;
+            if (anota) {
+                leidasBits_[palabra] |= bit;
+            }
             return vista;
         }
         if (leidasNumero_.contains(n)) {
             return true;
         }
-        leidasNumero_.insert(n);
+        if (anota) {
+            leidasNumero_.insert(n);
+        }
         return false;
     }
     if (!id.isEmpty() && leidas_.contains(id)) {
         return true;
     }
-    leidas_.insert(id);
+    if (anota) {
+        leidas_.insert(id);
+    }
     return false;
 }
 
@@ -291,6 +300,7 @@ ResultadoCarga CargadorNovedades::Corre(Modo modo) {
         noCargadas_.clear();
         yaEnviadas_ = 0;
         noEmpiezan_ = 0;
+        fallidas_ = 0;
     }
 }
 
@@ -303,6 +313,8 @@ struct CargadorNovedades::Pasada {
     int leidas = 0;
     int total = 0;
     bool incompleta = false;
+    // A step before the first row failed and the operator went on.
+    bool pasoIgnorado = false;
     // A range adds to the rows already loaded under their header; any other
     // load starts a batch with the request's header.
     bool agrega = false;
@@ -327,10 +339,17 @@ void CargadorNovedades::AbreCartel(Pasada& p) {
 }
 
 ResultadoCarga CargadorNovedades::Termina(Pasada& p, ResultadoCarga::Estado estado) {
+    // A load that ran to its end but passed over a failure did not read
+    // everything: it is no whole load either.
+    if (estado != ResultadoCarga::Estado::Rechazado && (fallidas_ > 0 || p.pasoIgnorado)) {
+        p.incompleta = true;
+    }
     // A pending load that went through is what a batch of its rows records:
-    // its day is then covered for the next load.
-    if (!p.manual && (estado == ResultadoCarga::Estado::Cargado ||
-                      estado == ResultadoCarga::Estado::SinNovedades)) {
+    // its day is then covered for the next load. One that missed rows does
+    // not cover it: the offers it did not read come with the next load.
+    if (!p.manual && !p.incompleta &&
+        (estado == ResultadoCarga::Estado::Cargado ||
+         estado == ResultadoCarga::Estado::SinNovedades)) {
         lote_.estado().cargaPendiente = ventanaCarga_;
     }
     CierraCartel(p);
@@ -354,10 +373,21 @@ ResultadoCarga CargadorNovedades::Termina(Pasada& p, ResultadoCarga::Estado esta
     r.incompleta = p.incompleta;
     r.leidas = p.leidas;
     r.total = p.total;
+    EstadoLote& e = lote_.estado();
     if (p.incompleta) {
-        lote_.estado().cargaIncompleta = CargaIncompleta{p.leidas, p.total};
+        // A range added to a load that already missed rows adds its own.
+        if (p.agrega && e.cargaIncompleta) {
+            e.cargaIncompleta->leidas += p.leidas;
+            e.cargaIncompleta->total += p.total;
+        } else {
+            e.cargaIncompleta = CargaIncompleta{p.leidas, p.total, 0};
+        }
     }
-    lote_.estado().avisa();
+    // The mark counts the rows loaded as every other question does.
+    if (e.cargaIncompleta) {
+        e.cargaIncompleta->cargadas = e.FilasCargadas();
+    }
+    e.avisa();
     return r;
 }
 
@@ -413,11 +443,17 @@ void CargadorNovedades::Abre(Pasada& p) {
 
 void CargadorNovedades::FijaCabecera(const Pasada& p) {
     EstadoLote& estado = lote_.estado();
+    // What the batches held when the load began: what others record later
+    // is told apart at generation. A range added keeps its load's.
+    if (!p.agrega) {
+        estado.ultimaFilaAlCargar = lote_.repositorio().UltimaFilaDeLotes();
+    }
     estado.cabecera = p.cabecera;
     if (p.manual && !p.agrega) {
         // A range on its own is no pending load.
         estado.cargaPendiente.reset();
         estado.textoRecuperacion.clear();
+        estado.cargaIncompleta.reset();
     }
 }
 
@@ -437,8 +473,13 @@ void CargadorNovedades::AvisaRecuperacion() {
 
 // One question per failure. A failure that lost the link cannot go on
 // reading: Retry connects again and loads from the start, any other answer
-// ends the load with what was read, marked incomplete.
-CargadorNovedades::Tras CargadorNovedades::Intenta(Pasada& p, const std::function<void()>& f) {
+// ends the load with what was read, marked incomplete. Nor can a source whose
+// own statement failed (its next row never comes): Retry runs the load again
+// from the start, any other answer ends it marked incomplete. A failure of
+// one row (a lookup of its article, a value of it) is retried on that row,
+// or passed over (the load is then not whole), or ends the load.
+CargadorNovedades::Tras CargadorNovedades::Intenta(Pasada& p, const std::function<void()>& f,
+                                                   bool avance) {
     for (;;) {
         ErrorKX error;
         try {
@@ -452,7 +493,7 @@ CargadorNovedades::Tras CargadorNovedades::Intenta(Pasada& p, const std::functio
         const bool perdido = lote_.repositorio().EnlacePerdido();
         CierraCartel(p);
         const int respuesta = LoteNovedades::ReportaError(error, p.rutina);
-        if (perdido) {
+        if (perdido || avance) {
             return respuesta == Operador::Reintentar ? Tras::Recarga : Tras::Deja;
         }
         if (respuesta == Operador::Reintentar) {
@@ -460,18 +501,41 @@ CargadorNovedades::Tras CargadorNovedades::Intenta(Pasada& p, const std::functio
             continue;
         }
         if (respuesta == Operador::Ignorar) {
+            const QString linea = FilaFallida(p.cursor->fila(), error);
+            if (!linea.isEmpty()) {
+                noCargadas_ << linea;
+            }
+            ++fallidas_;
             AbreCartel(p);
-            return Tras::Sigue;
+            return Tras::Salta;
         }
         return Tras::Deja;
     }
 }
 
+QString CargadorNovedades::FilaFallida(const FilaOrigen& fila, const ErrorKX& error) {
+    QString id, articulo;
+    try {
+        id = texto(fila, QStringLiteral("ID")).trimmed();
+        articulo = texto(fila, QStringLiteral("IdArticulo")).trimmed();
+    } catch (...) {
+        return QString(); // a row that cannot even say its ID is not named
+    }
+    if (id.isEmpty()) {
+        return QString();
+    }
+    return QStringLiteral("Id %1, artículo %2: no se pudo leer (%3)")
+        .arg(id, articulo, error.descripcion.trimmed());
+}
+
 ResultadoCarga CargadorNovedades::Falla(Pasada& p, Tras t, bool& recarga) {
     p.incompleta = true;
     if (t == Tras::Recarga) {
+        // The source's statement is gone with its failure: the load is read
+        // again from its first row, on a new link when the old one was lost.
+        const bool perdido = lote_.repositorio().EnlacePerdido();
         p.cursor.reset();
-        if (lote_.repositorio().Reconecta()) {
+        if (!perdido || lote_.repositorio().Reconecta()) {
             if (p.manual) {
                 lote_.estado().filas.Recorta(p.filasAntes);
             }
@@ -487,10 +551,19 @@ bool CargadorNovedades::TomaFila(const FilaOrigen& fila, const Pasada& p) {
     ValoresFila v;
     const QString ilegible = LeeFila(fila, v, p.manual);
     const QString id = v.id.trimmed();
-    if (YaLeida(id)) {
+    // Noted as read only once nothing of it can fail: a row tried again after
+    // a failure is no repeated row.
+    if (YaLeida(id, false)) {
         noCargadas_ << FilaNoCargada(v, QStringLiteral("repetida en el origen"));
         return false;
     }
+    const bool cancelado = TomaLeida(fila, v, ilegible, p);
+    YaLeida(id);
+    return cancelado;
+}
+
+bool CargadorNovedades::TomaLeida(const FilaOrigen& fila, ValoresFila& v, const QString& ilegible,
+                                  const Pasada& p) {
     if (!ilegible.isNull()) {
         noCargadas_ << FilaNoCargada(
             v, QStringLiteral("el importe \"%1\" no es un número").arg(ilegible));
@@ -527,7 +600,11 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
     p.rutina = p.manual ? kRutinaManual : kRutinaNovedades;
     const Pasos pasos([&](const ErrorKX& e) {
         CierraCartel(p);
-        return LoteNovedades::ReportaError(e, p.rutina);
+        const int respuesta = LoteNovedades::ReportaError(e, p.rutina);
+        if (respuesta == Operador::Ignorar) {
+            p.pasoIgnorado = true;
+        }
+        return respuesta;
     });
     EstadoLote& estadoLote = lote_.estado();
     p.agrega = p.manual && estadoLote.cabecera && estadoLote.FilasCargadas() > 0;
@@ -579,17 +656,20 @@ ResultadoCarga CargadorNovedades::Carga(Modo modo, bool& recarga) {
             Programa::permiteEventos();
         }
         bool cancelado = false;
-        const Tras t = Intenta(p, [&] { cancelado = TomaFila(p.cursor->fila(), p); });
-        if (t != Tras::Sigue) {
+        const Tras t = Intenta(p, [&] { cancelado = TomaFila(p.cursor->fila(), p); }, false);
+        if (t != Tras::Sigue && t != Tras::Salta) {
             return Falla(p, t, recarga);
         }
-        ++p.leidas;
+        // A row passed over after its failure was not read.
+        if (t == Tras::Sigue) {
+            ++p.leidas;
+        }
         if (cancelado) {
             return Termina(p, ResultadoCarga::Estado::Cancelado);
         }
         // The next row may come from the server (a cursor's next block): a
         // lost link there is a failure like any other, with its question.
-        if (const Tras s = Intenta(p, [&] { p.cursor->siguiente(); }); s != Tras::Sigue) {
+        if (const Tras s = Intenta(p, [&] { p.cursor->siguiente(); }, true); s != Tras::Sigue) {
             return Falla(p, s, recarga);
         }
     }

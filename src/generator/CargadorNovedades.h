@@ -12,6 +12,7 @@
 
 class CursorOrigen;
 class FilaOrigen;
+struct ErrorKX;
 struct ValoresFila;
 
 // The pending-change loader ("&Cargar") and its twin, the manual range loader
@@ -45,11 +46,17 @@ private:
     // One pass; sets `recarga` when it must run again after a reconnection.
     ResultadoCarga Carga(Modo modo, bool& recarga);
     struct Pasada;
-    // What a pass does after a failure: go on, stop with what was read, or
-    // read again from the start on a link that came back.
-    enum class Tras { Sigue, Deja, Recarga };
-    // Runs `f`, asking the operator on a failure.
-    Tras Intenta(Pasada& p, const std::function<void()>& f);
+    // What a pass does after a failure: go on, pass over the row that
+    // failed, stop with what was read, or read again from the start (on the
+    // link that came back, when it was lost).
+    enum class Tras { Sigue, Salta, Deja, Recarga };
+    // Runs `f`, asking the operator on a failure. `avance`: `f` moves the
+    // source to its next row, so the source's statement itself failed and
+    // cannot be read on.
+    Tras Intenta(Pasada& p, const std::function<void()>& f, bool avance);
+    // The warning's line for a source row whose reading failed and that the
+    // operator passed over; empty when the row cannot say which it is.
+    static QString FilaFallida(const FilaOrigen& fila, const ErrorKX& error);
     ResultadoCarga Falla(Pasada& p, Tras t, bool& recarga);
     // Ends the pass: closes the banner and the cursor, marks the alerts, says
     // what was passed over, and records the result.
@@ -66,6 +73,9 @@ private:
     void AvisaRecuperacion();
     // Reads, checks and adds one source row; true when the operator cancelled.
     bool TomaFila(const FilaOrigen& fila, const Pasada& p);
+    // The rest of TomaFila once the row was read and is no repeated one.
+    bool TomaLeida(const FilaOrigen& fila, ValoresFila& v, const QString& ilegible,
+                   const Pasada& p);
     // Empty when every amount of the row reads as one number; otherwise the
     // text that does not (the row is then left pending, never sent).
     QString LeeFila(const FilaOrigen& rs, ValoresFila& v, bool manual);
@@ -101,12 +111,16 @@ private:
     std::vector<quint64> leidasBits_;
     QSet<qint64> leidasNumero_;
     QSet<QString> leidas_;
-    // True when `id` was read before by this run; notes it otherwise.
-    bool YaLeida(const QString& id);
+    // True when `id` was read before by this run; notes it otherwise, unless
+    // `anota` is false (the row may still fail, and a retry reads it again).
+    bool YaLeida(const QString& id, bool anota = true);
     // Rows passed over by this run, one line each, for the final warning.
     QStringList noCargadas_;
     // Candidates of the pending load that were not due: offers whose price
     // was already sent, offers that have not started.
     int yaEnviadas_ = 0;
     int noEmpiezan_ = 0;
+    // Source rows whose reading failed and that the operator passed over:
+    // the load is then not whole.
+    int fallidas_ = 0;
 };

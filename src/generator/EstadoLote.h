@@ -34,6 +34,9 @@ public:
     // Set by a pending load that ran to its end: the day it loaded for and
     // the days it caught up on. A new batch of these rows records the day.
     std::optional<VentanaCarga> cargaPendiente;
+    // The highest row of the batch table when the rows were loaded: the
+    // rows other batches record after it were sent after the load.
+    std::optional<qint64> ultimaFilaAlCargar;
     // The days without a batch whose offers the pending load took, as said
     // to the operator (empty: none).
     QString textoRecuperacion;

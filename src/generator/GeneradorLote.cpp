@@ -9,6 +9,7 @@
 #include "generator/ReglasLote.h"
 #include "generator/RepositorioLote.h"
 #include "generator/RevisionFormato.h"
+#include "progress/Dll_Display.h"
 #include "utility_library/ErrorKX.h"
 #include "utility_library/Operador.h"
 #include "utility_library/Pasos.h"
@@ -20,6 +21,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
+
+#include <algorithm>
 
 const QString GeneradorLote::kDebeIngresarLista =
     QStringLiteral("Debe ingresar una lista de precios.");
@@ -41,9 +45,100 @@ const QString GeneradorLote::kSinHistorial =
 const QString GeneradorLote::kNoGenerado =
     QStringLiteral("El lote %1 no se generó: no se escribió ningún archivo, no se grabó "
                    "ninguna fila y no se marcó ningún precio.");
-QString GeneradorLote::EnviadasPorOtro(int filas) {
-    return Plural(filas, QStringLiteral("Se dejó fuera 1 fila porque otra generación ya la envió."),
-                  QStringLiteral("Se dejaron fuera %1 filas porque otra generación ya las envió."));
+const QString GeneradorLote::kEnlacePerdido =
+    QStringLiteral("Se perdió la conexión con la base de datos mientras se generaba el lote: no "
+                   "se grabó ninguna fila ni se marcó ningún precio. Reintentar vuelve a "
+                   "conectarse y genera el lote de nuevo.");
+namespace {
+// " en el lote 2", " en los lotes 2 y 3"; empty for none.
+QString enLotes(const QList<qint64>& lotes) {
+    if (lotes.isEmpty()) {
+        return QString();
+    }
+    QStringList codigos;
+    for (const qint64 c : lotes) {
+        codigos << QString::number(c);
+    }
+    if (codigos.size() == 1) {
+        return QStringLiteral(" en el lote ") + codigos.first();
+    }
+    const QString ultimo = codigos.takeLast();
+    return QStringLiteral(" en los lotes ") + codigos.join(QStringLiteral(", ")) +
+           QStringLiteral(" y ") + ultimo;
+}
+} // namespace
+
+QString GeneradorLote::EnviadasPorOtro(int filas, const QList<qint64>& lotes) {
+    return Plural(filas, QStringLiteral("Se dejó fuera 1 fila porque otra generación ya la envió"),
+                  QStringLiteral("Se dejaron fuera %1 filas porque otra generación ya las envió")) +
+           enLotes(lotes) + QLatin1Char('.');
+}
+
+QString GeneradorLote::Repetidas(int filas, const QList<qint64>& lotes) {
+    return Plural(filas, QStringLiteral("Va de nuevo 1 fila que otra generación ya envió"),
+                  QStringLiteral("Van de nuevo %1 filas que otra generación ya envió")) +
+           enLotes(lotes) +
+           QStringLiteral(" después de esta carga: las ofertas que empiezan mañana o terminan "
+                          "hoy, y los precios que no se marcan como enviados, salen con cada "
+                          "carga.");
+}
+
+void GeneradorLote::CuentaEnviadasPorOtras(qint64 codigo, const QSet<int>& excluidas,
+                                           ResultadoGeneracion& r) {
+    const EstadoLote& v = lote_.estado();
+    if (!v.ultimaFilaAlCargar) {
+        return;
+    }
+    std::vector<FilaEnviada> otras;
+    // Only what the message says: the batch is out whatever this finds.
+    try {
+        otras = lote_.repositorio().EnviadasDesde(cabecera_.codigoListaDeLote(),
+                                                  *v.ultimaFilaAlCargar, codigo);
+    } catch (const FalloKX&) {
+        return;
+    }
+    if (otras.empty()) {
+        return;
+    }
+    // By article, and by article and price: the batches that sent them.
+    QHash<QString, QList<qint64>> porArticulo;
+    QHash<QString, QList<qint64>> porPrecio;
+    const auto clavePrecio = [](const QString& articulo, const QString& precio) {
+        return articulo + QLatin1Char('\n') + precio;
+    };
+    for (const FilaEnviada& f : otras) {
+        const QString articulo = f.codInterno.trimmed();
+        porArticulo[articulo] << f.codigo;
+        porPrecio[clavePrecio(articulo, f.precio.trimmed())] << f.codigo;
+    }
+    QList<qint64> dejadas, repetidas;
+    const auto suma = [](QList<qint64>& lotes, const QList<qint64>& de) {
+        for (const qint64 c : de) {
+            if (!lotes.contains(c)) {
+                lotes << c;
+            }
+        }
+    };
+    for (int f = 1; f <= v.filas.Cantidad(); ++f) {
+        if (v.filas.EnBlanco(f) || excluidas.contains(f)) {
+            continue;
+        }
+        const QString articulo = v.filas.Texto(f, FilaNovedad::CodInterno).trimmed();
+        if (dejadas_.contains(f)) {
+            suma(dejadas, porArticulo.value(articulo));
+            continue;
+        }
+        const auto enviada =
+            porPrecio.constFind(clavePrecio(articulo, v.filas.Texto(f, FilaNovedad::Precio).trimmed()));
+        if (enviada != porPrecio.constEnd()) {
+            ++r.repetidas;
+            suma(repetidas, *enviada);
+        }
+    }
+    std::sort(dejadas.begin(), dejadas.end());
+    std::sort(repetidas.begin(), repetidas.end());
+    r.lotesDejadas = dejadas;
+    r.lotesRepetidas = repetidas;
 }
 
 QString GeneradorLote::Omitidas(int filas) {
@@ -175,6 +270,7 @@ bool GeneradorLote::Escribe(const std::vector<FilaLista>& listas, const Intento&
             for (size_t i = 0; i < listas.size(); ++i) {
                 if (!grabadas[i]) {
                     ++r.enviadasPorOtro;
+                    dejadas_.insert(listas[i].fila);
                     continue;
                 }
                 if (bloque[i].marca) {
@@ -196,6 +292,7 @@ bool GeneradorLote::Escribe(const std::vector<FilaLista>& listas, const Intento&
             ++r.filas;
         } else {
             ++r.enviadasPorOtro;
+            dejadas_.insert(l.fila);
         }
     }
     return true;
@@ -346,6 +443,7 @@ std::optional<GeneradorLote::Fallo> GeneradorLote::Corre(const Intento& intento,
         repo.DescartaGeneracion();
         archivos.Descarta();
         marcadas_.clear();
+        dejadas_.clear();
         r.filas = 0;
         r.enviadasPorOtro = 0;
         v.progresoValor = 0;
@@ -353,6 +451,7 @@ std::optional<GeneradorLote::Fallo> GeneradorLote::Corre(const Intento& intento,
         return fallo;
     };
     marcadas_.clear();
+    dejadas_.clear();
     r.filas = 0;
     r.enviadasPorOtro = 0;
     // The code is checked again under the generation's lock: from here to
@@ -420,6 +519,47 @@ std::optional<GeneradorLote::Fallo> GeneradorLote::Corre(const Intento& intento,
     v.progresoValor = filas.Cantidad();
     v.avisa();
     return std::nullopt;
+}
+
+std::optional<GeneradorLote::Fallo>
+GeneradorLote::CorreAvisandoEsperas(const Intento& intento, ArchivosCambio& archivos,
+                                    ResultadoGeneracion& r, bool& tomado) {
+    // A wait of a few seconds passes unsaid; a longer one shows the banner
+    // with what it waits for, and its cancel (Esc) stops it.
+    constexpr int kSegundosSinAviso = 2;
+    bool cartel = false;
+    Dll_Display& banner = lote_.cartel();
+    RepositorioLote& repo = lote_.repositorio();
+    repo.fijaEspera([&](const QString& que, int segundos, int limite) {
+        if (segundos < kSegundosSinAviso) {
+            Programa::permiteEventos();
+            return true;
+        }
+        if (!cartel) {
+            banner.CartelInicio(QStringLiteral("Esperando"), true);
+            cartel = true;
+        }
+        bool cancelado = false;
+        banner.CartelMostrar(cancelado, QStringLiteral("Esperando a ") + que,
+                             QStringLiteral("%1 de %2 segundos").arg(segundos).arg(limite),
+                             QStringLiteral("Esc deja de esperar sin grabar nada"));
+        return !cancelado;
+    });
+    std::optional<Fallo> fallo;
+    try {
+        fallo = Corre(intento, archivos, r, tomado);
+    } catch (...) {
+        repo.fijaEspera(nullptr);
+        if (cartel) {
+            banner.CartelCerrar();
+        }
+        throw;
+    }
+    repo.fijaEspera(nullptr);
+    if (cartel) {
+        banner.CartelCerrar();
+    }
+    return fallo;
 }
 
 ResultadoGeneracion GeneradorLote::NoGenerado(ResultadoGeneracion& r) {
@@ -554,7 +694,7 @@ bool GeneradorLote::EscribeLote(ArchivosCambio& archivos, Intento& intento,
         r.rutaBalanza = QDir::toNativeSeparators(
             ArchivosCambio::RutaLocal(ArchivosCambio::RutaBalanza(pedido_.ruta)));
         bool tomado = false;
-        const std::optional<Fallo> fallo = Corre(intento, archivos, r, tomado);
+        const std::optional<Fallo> fallo = CorreAvisandoEsperas(intento, archivos, r, tomado);
         if (tomado) {
             // Rolled back: nobody waits on this generation's lock while the
             // operator answers.
@@ -566,9 +706,26 @@ bool GeneradorLote::EscribeLote(ArchivosCambio& archivos, Intento& intento,
         if (!fallo) {
             return true;
         }
+        // The operator stopped waiting for another generation: nothing was
+        // written, and there is nothing to ask.
+        if (fallo->error.numero == RepositorioLote::kEsperaAbandonada) {
+            NoGenerado(r);
+            return false;
+        }
         // Rolled back already: nothing is recorded, marked or published.
-        const int respuesta = LoteNovedades::ReportaError(fallo->error, kRutina);
+        // A lost link is said as such; Retry then connects again first, since
+        // nothing can run on the link that is gone.
+        const bool perdido = lote_.repositorio().EnlacePerdido();
+        ErrorKX error = fallo->error;
+        if (perdido) {
+            error.descripcion = kEnlacePerdido + QStringLiteral("\r\n") + error.descripcion;
+        }
+        const int respuesta = LoteNovedades::ReportaError(error, kRutina);
         if (respuesta == Operador::Reintentar) {
+            if (perdido) {
+                // Should it not come back, the next run fails and asks again.
+                lote_.repositorio().Reconecta();
+            }
             continue;
         }
         if (respuesta == Operador::Ignorar && fallo->fila > 0) {
@@ -656,8 +813,18 @@ ResultadoGeneracion GeneradorLote::Genera() {
     r.omitidas = int(intento.excluidas.size());
     r.estado = regeneracion ? ResultadoGeneracion::Estado::Regenerado
                             : ResultadoGeneracion::Estado::Generado;
-    if (r.enviadasPorOtro > 0) {
-        avisa(EnviadasPorOtro(r.enviadasPorOtro));
+    if (!regeneracion) {
+        CuentaEnviadasPorOtras(codigo, intento.excluidas, r);
+    }
+    if (r.enviadasPorOtro > 0 || r.repetidas > 0) {
+        QStringList lineas;
+        if (r.enviadasPorOtro > 0) {
+            lineas << EnviadasPorOtro(r.enviadasPorOtro, r.lotesDejadas);
+        }
+        if (r.repetidas > 0) {
+            lineas << Repetidas(r.repetidas, r.lotesRepetidas);
+        }
+        avisa(lineas.join(QStringLiteral("\r\n")));
     }
     if (r.omitidas > 0) {
         avisa(Omitidas(r.omitidas));

@@ -47,11 +47,16 @@ public:
     static const QString kTestigo;
     // "%1" the code taken, "%2" the next free one.
     static const QString kCodigoUsado;
-    // How many rows another generation sent meanwhile.
-    static QString EnviadasPorOtro(int filas);
+    // How many rows another generation sent meanwhile, and in which batches
+    // (none: not known).
+    static QString EnviadasPorOtro(int filas, const QList<qint64>& lotes = {});
+    // How many rows go out again that other batches sent after the load.
+    static QString Repetidas(int filas, const QList<qint64>& lotes);
     static const QString kCodigoInvalido;
     // "%1" the batch code: nothing was written, recorded or marked.
     static const QString kNoGenerado;
+    // Before the driver's words when the link was lost during the writes.
+    static const QString kEnlacePerdido;
     // How many rows the operator left out after they failed.
     static QString Omitidas(int filas);
     // Followed by one line per finding.
@@ -95,6 +100,10 @@ private:
     // returned. `tomado`: another generation has the code (rolled back too).
     std::optional<Fallo> Corre(const Intento& intento, ArchivosCambio& archivos,
                                ResultadoGeneracion& r, bool& tomado);
+    // Corre, telling the operator of a long wait for another generation's
+    // lock and letting the operator stop it.
+    std::optional<Fallo> CorreAvisandoEsperas(const Intento& intento, ArchivosCambio& archivos,
+                                              ResultadoGeneracion& r, bool& tomado);
     // Writes the rows (in one step where the engine can, otherwise one by
     // one) and adds the records of those written; false after a failure.
     bool Escribe(const std::vector<FilaLista>& listas, const Intento& intento,
@@ -137,12 +146,19 @@ private:
     // The batch was not generated: the operator is told, the progress bar
     // starts again.
     ResultadoGeneracion NoGenerado(ResultadoGeneracion& r);
+    // Once batch `codigo` is committed: which of its rows other batches sent
+    // since the load was made (the rows left out, and those that go out
+    // again), and in which batches.
+    void CuentaEnviadasPorOtras(qint64 codigo, const QSet<int>& excluidas,
+                                ResultadoGeneracion& r);
 
     LoteNovedades& lote_;
     const PedidoLote& pedido_;
     // Price rows this generation marked: a changed bar code sends one price
     // row twice, and only its first row marks it.
     QSet<qint64> marcadas_;
+    // Rows left out because another generation sent their price meanwhile.
+    QSet<int> dejadas_;
     // The rows whose prices alerted, accepted by the operator.
     QList<AlertaFila> alertas_;
     // The header of the load being generated.

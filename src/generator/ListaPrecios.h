@@ -10,9 +10,13 @@ class ListaPrecios {
 public:
     // The code and name of one database row (a sales list, or a stored
     // batch's recorded list).
+    // A name stored as NULL reads as empty text, as the suite reads it
+    // everywhere: the batch stores it so, never as NULL.
     static ListaPrecios Leida(const QString& codigo, const QString& nombre) {
-        return ListaPrecios(codigo.trimmed(), nombre.trimmed());
+        return ListaPrecios(codigo.trimmed(), TextoNoNulo(nombre.trimmed()));
     }
+    // Empty text where `t` is null (the database layer binds a null text as NULL).
+    static QString TextoNoNulo(const QString& t) { return t.isNull() ? QString(0, QChar()) : t; }
 
     const QString& codigo() const { return codigo_; }
     const QString& nombre() const { return nombre_; }

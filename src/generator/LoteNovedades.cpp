@@ -82,6 +82,7 @@ void LoteNovedades::VaciaLote() {
     estado_.cargaPendiente.reset();
     estado_.textoRecuperacion.clear();
     estado_.cargaIncompleta.reset();
+    estado_.ultimaFilaAlCargar.reset();
 }
 
 bool LoteNovedades::MuestraAvance(int fila, int total) {

@@ -67,6 +67,12 @@ struct ResultadoGeneracion {
     QString rutaBalanza;
     // Rows left out because another generation sent their price meanwhile.
     int enviadasPorOtro = 0;
+    // Rows that went out although another batch sent them (the same article
+    // at the same price) after they were loaded.
+    int repetidas = 0;
+    // The batches that sent, since the load, the rows left out and those
+    // that went out again (in order; empty where not known).
+    QList<qint64> lotesDejadas, lotesRepetidas;
     // Rows the operator left out after they failed (their prices stay pending).
     int omitidas = 0;
     // One line per row whose price alerted (a new batch), whether the

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -95,6 +96,14 @@ struct FilaDeBloque {
     std::optional<PrecioAMarcar> marca;
 };
 
+// A row another batch recorded: its batch, its article and its price, as
+// stored.
+struct FilaEnviada {
+    qint64 codigo = 0;
+    QString codInterno;
+    QString precio;
+};
+
 // Everything the loaders, the reload and the generation ask of the database.
 // One SQL implementation lives in the generator_sql library; tests may give
 // their own. Failures throw FalloKX (after the database layer's own
@@ -167,6 +176,17 @@ public:
     }
 
     // --- batches
+    // The highest row ID of the batch table (0 when it is empty): a load
+    // notes it, and every row recorded later was sent after the load.
+    virtual qint64 UltimaFilaDeLotes() { return 0; }
+    // The rows other batches of this list (as stored, four characters)
+    // recorded after row `desde`, before batch `codigo` was (batches take
+    // their rows one generation at a time).
+    virtual std::vector<FilaEnviada> EnviadasDesde(const QString& lista, qint64 desde,
+                                                   qint64 codigo) {
+        (void)lista, (void)desde, (void)codigo;
+        return {};
+    }
     // The largest batch code the batch table stores.
     virtual qint64 MaximoCodigo() const = 0;
     // The highest batch code plus one (1 for an empty table).
@@ -174,6 +194,16 @@ public:
     virtual bool ExisteLote(qint64 codigo) = 0;
     // The stored rows of a batch, in the order they were generated.
     virtual std::unique_ptr<CursorOrigen> Lote(qint64 codigo) = 0;
+
+    // --- waits for another connection's lock
+    // Told, a few times a second, while the generation waits for the lock of
+    // batch codes another generation holds: what it waits for, the seconds
+    // waited and the limit (the command timeout). False stops the wait: the
+    // generation then fails with kEsperaAbandonada, nothing written.
+    using Espera = std::function<bool(const QString& que, int segundos, int limite)>;
+    void fijaEspera(Espera espera) { espera_ = std::move(espera); }
+    // The number of the failure of a wait the operator stopped.
+    static constexpr qint32 kEsperaAbandonada = 3712;
 
     // --- generation: one transaction for the batch, one savepoint per row.
     // It holds the engine's lock of batch codes until it ends: a code found
@@ -244,4 +274,7 @@ public:
     virtual void AnotaAlertas(qint64 codigo, const std::vector<AlertaGrabada>& alertas) {
         (void)codigo, (void)alertas;
     }
+
+protected:
+    Espera espera_;
 };

@@ -108,6 +108,9 @@ void CursorSentencia::siguiente() {
         ++pos_;
         hay_ = pos_ < filas_.size();
     } else {
+        // A step that fails leaves no current row: the statement's values
+        // would be nothing but nulls.
+        hay_ = false;
         hay_ = leeFila();
     }
 }

@@ -439,6 +439,38 @@ bool RepositorioLoteSql::Busca(const QString& clave, ArticulosBalanza::Articulo&
     return hay;
 }
 
+qint64 RepositorioLoteSql::UltimaFilaDeLotes() {
+    SentenciaPreparada& s =
+        sentencia(s_->ultimaFila, QStringLiteral("SELECT MAX(ID) FROM MV_TARVELO"),
+                  QStringLiteral("CargaNovedades"));
+    s.ejecuta({});
+    const QVariant v = s.siguiente() ? s.valor(0) : QVariant();
+    s.termina();
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+std::vector<FilaEnviada> RepositorioLoteSql::EnviadasDesde(const QString& lista, qint64 desde,
+                                                           qint64 codigo) {
+    // Batches take their rows one generation at a time, under the lock of
+    // batch codes: the rows of another batch all come before this batch's
+    // first row or all after it. A batch with no row of its own bounds
+    // nothing.
+    SentenciaPreparada& s = sentencia(
+        s_->enviadasDesde,
+        QStringLiteral("SELECT Codigo, CodInterno, Precio FROM MV_TARVELO WHERE IdLista = ? AND "
+                       "ID > ? AND Codigo <> ? AND ID < COALESCE((SELECT MIN(ID) FROM "
+                       "MV_TARVELO WHERE Codigo = ?), ID + 1) ORDER BY ID"),
+        QStringLiteral("cmdExportar"));
+    s.ejecuta({lista, desde, codigo, codigo});
+    std::vector<FilaEnviada> r;
+    while (s.siguiente()) {
+        r.push_back({s.valor(0).toLongLong(), QlUtil::NoNulo(s.valor(1)),
+                     QlUtil::NoNulo(s.valor(2))});
+    }
+    s.termina();
+    return r;
+}
+
 qint64 RepositorioLoteSql::MaximoCodigo() const {
     return capacidades().motor().maximoCodigo();
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QElapsedTimer;
 class SentenciaPreparada;
 struct CapacidadesMotor;
 
@@ -38,6 +39,9 @@ public:
     bool Busca(const QString& clave, ArticulosBalanza::Articulo& articulo) override;
     void Anticipa(const QStringList& claves) override;
 
+    qint64 UltimaFilaDeLotes() override;
+    std::vector<FilaEnviada> EnviadasDesde(const QString& lista, qint64 desde,
+                                           qint64 codigo) override;
     qint64 MaximoCodigo() const override;
     qint64 ProximoCodigo() override;
     bool ExisteLote(qint64 codigo) override;
@@ -116,6 +120,11 @@ private:
     // same failure told for what the generation waited for (and, before any
     // row was written, that the batch was not); otherwise `f`.
     FalloKX esperaAgotada(const FalloKX& f, const QString& que, bool antesDeGrabar) const;
+    // The same failure for a wait this program gave up on itself.
+    ErrorKX esperaVencida(const ErrorKX& error, const QString& que, bool antesDeGrabar) const;
+    // Between two slices of a wait for the lock of batch codes: tells it,
+    // and throws (kEsperaAbandonada) when the operator stopped it.
+    void sigueEsperando(const QElapsedTimer& reloj, int limite);
     // Undoes the row the loop was writing, whatever the link's state.
     void deshaceFila(const CapacidadesMotor& c);
     // A savepoint statement of the row loop, prepared where the engine can.

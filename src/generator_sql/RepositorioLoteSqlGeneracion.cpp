@@ -13,8 +13,11 @@
 #include "utility_library/QlUtil.h"
 #include "utility_library/Regional.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
+#include <QSqlQuery>
+#include <QThread>
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -79,16 +82,58 @@ void RepositorioLoteSql::IniciaGeneracion() {
     // One generation at a time takes codes: the lock is held until the
     // commit or the rollback, so the check of the code that follows and the
     // batch's rows are one step for every other generation. Waiting for it
-    // ends at the command timeout, on the server too.
-    try {
-        db_.conexion()->BeginTransEscritura();
-    } catch (const FalloKX& f) {
-        throw esperaAgotada(f, kOtraGeneracion, true);
+    // ends at the command timeout, on the server too; where it can, it is
+    // waited for a slice at a time, told between slices, and may be stopped.
+    Conexion& cn = *db_.conexion();
+    const Motor& motor = capacidades().motor();
+    const int limite = cn.CommandTimeout;
+    const QStringList candado =
+        motor.candadoDeTransaccion(QStringLiteral("MV_TARVELO"), kCandadoCodigos, limite);
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+        // Where the transaction's start is the lock (SQLite), each try waits
+        // one second at most.
+        const bool porTramos = candado.isEmpty() && espera_;
+        if (porTramos) {
+            cn.CommandTimeout = 1;
+        }
+        try {
+            cn.BeginTransEscritura();
+            cn.CommandTimeout = limite;
+            break;
+        } catch (const FalloKX& f) {
+            cn.CommandTimeout = limite;
+            if (!porTramos || !cn.bloqueada() ||
+                (limite > 0 && reloj.elapsed() >= qint64(limite) * 1000)) {
+                throw esperaAgotada(f, kOtraGeneracion, true);
+            }
+            sigueEsperando(reloj, limite);
+        }
     }
     s_->enGeneracion = true;
     try {
-        const QStringList candado = capacidades().motor().candadoDeTransaccion(
-            QStringLiteral("MV_TARVELO"), kCandadoCodigos, db_.conexion()->CommandTimeout);
+        const QString intento = motor.intentaCandado(kCandadoCodigos);
+        if (!intento.isEmpty() && espera_) {
+            // Tried without waiting until it is free; the statements below
+            // then find it held by this transaction already.
+            for (;;) {
+                QSqlQuery q(cn.baseQt());
+                if (!q.exec(intento)) {
+                    cn.fallaConsulta(q);
+                }
+                if (q.next() && q.value(0).toBool()) {
+                    break;
+                }
+                q = QSqlQuery();
+                if (limite > 0 && reloj.elapsed() >= qint64(limite) * 1000) {
+                    const ErrorKX e{0, QStringLiteral("lock timeout"), QStringLiteral("cmdExportar")};
+                    throw FalloKX(esperaVencida(e, kOtraGeneracion, true));
+                }
+                sigueEsperando(reloj, limite);
+                QThread::msleep(200);
+            }
+        }
         for (const QString& orden : candado) {
             directa(orden);
         }
@@ -108,14 +153,30 @@ FalloKX RepositorioLoteSql::esperaAgotada(const FalloKX& f, const QString& que,
     if (!db_.conexion() || !db_.conexion()->bloqueada()) {
         return f;
     }
-    ErrorKX e = f.error();
+    return FalloKX(esperaVencida(f.error(), que, antesDeGrabar));
+}
+
+ErrorKX RepositorioLoteSql::esperaVencida(const ErrorKX& error, const QString& que,
+                                          bool antesDeGrabar) const {
+    ErrorKX e = error;
     e.descripcion = QStringLiteral("Se dejó de esperar a %1 después de %2 segundos (tiempo de "
                                    "espera de comandos)%3. (%4)")
                         .arg(que)
-                        .arg(db_.conexion()->CommandTimeout)
+                        .arg(db_.conexion() ? db_.conexion()->CommandTimeout : 0)
                         .arg(antesDeGrabar ? QStringLiteral(": el lote no se grabó") : QString())
-                        .arg(f.error().descripcion);
-    return FalloKX(e);
+                        .arg(error.descripcion);
+    return e;
+}
+
+void RepositorioLoteSql::sigueEsperando(const QElapsedTimer& reloj, int limite) {
+    // What is waited for, without the comma its sentence above needs.
+    QString que = kOtraGeneracion;
+    que.chop(1);
+    if (espera_ && !espera_(que, int(reloj.elapsed() / 1000), limite)) {
+        throw FalloKX(kEsperaAbandonada,
+                      QStringLiteral("Se dejó de esperar a %1: el lote no se grabó.").arg(que),
+                      QStringLiteral("cmdExportar"));
+    }
 }
 
 const QString& RepositorioLoteSql::Insercion() {

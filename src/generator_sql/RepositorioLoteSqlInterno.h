@@ -30,7 +30,8 @@ struct RepositorioLoteSql::Sentencias {
     std::unique_ptr<SentenciaPreparada> articulo, tipo, ultimoPrecio, balanza, maximo, existe,
         balanzaEnBloque, marca, marcaEnEstado, insercion, estampa, guarda, libera, marcaEInserta,
         anotaPublicacion, publicacionHecha, pendientes, ultimosPrecios, anotaAlerta, anotaArchivo,
-        archivos, archivosConHuella, ultimaCarga, anotaCarga, anotaIncompleta;
+        archivos, archivosConHuella, ultimaCarga, anotaCarga, anotaIncompleta, ultimaFila,
+        enviadasDesde;
     bool tablasPropias = false;
     // The program's own tables created one by one where a load needs one.
     QSet<QString> tablasCreadas;

@@ -1,7 +1,23 @@
 #include "utility_library/CargaIncompleta.h"
 
+#include "utility_library/Plural.h"
+
 QString CargaIncompleta::texto() const {
-    return QStringLiteral("Carga incompleta: %1 de %2 filas").arg(leidas).arg(total);
+    const QString cargadasTexto = Plural(cargadas, QStringLiteral("1 fila cargada"),
+                                         QStringLiteral("%1 filas cargadas"));
+    const int sinLeer = total - leidas;
+    if (total <= 0 || sinLeer <= 0) {
+        // The source could not be counted (its query failed), or gave more
+        // rows than it counted.
+        return QStringLiteral("Carga incompleta: %1; la lectura de la consulta de origen no "
+                              "terminó")
+            .arg(cargadasTexto);
+    }
+    return QStringLiteral("Carga incompleta: %1; %2 de %3 filas")
+        .arg(cargadasTexto,
+             Plural(sinLeer, QStringLiteral("quedó sin leer 1"),
+                    QStringLiteral("quedaron sin leer %1")))
+        .arg(total);
 }
 
 QString CargaIncompleta::avisoTestigo() const {

@@ -292,9 +292,15 @@ TEST_P(CargaNovedadesTest, UnaFallaPorFilaPideSeguirOSalir) {
     op.responde(Operador::Ignorar).responde(Operador::Abortar);
     const ResultadoCarga r = lote->CargaNovedades(pedido);
     EXPECT_EQ(r.estado, ResultadoCarga::Estado::Abandonado);
-    ASSERT_EQ(op.preguntas().size(), 2);
+    EXPECT_TRUE(r.incompleta);
+    // The row passed over is named, by its own ID, with the rows left pending.
+    ASSERT_EQ(op.preguntas().size(), 3);
     EXPECT_EQ(op.preguntas()[0].estilo,
               Operador::AbortarReintentarIgnorar | Operador::IconoCritico);
+    EXPECT_TRUE(op.preguntas()[2].texto.startsWith(CargadorNovedades::kFilasNoCargadas))
+        << op.preguntas()[2].texto.toStdString();
+    EXPECT_TRUE(op.preguntas()[2].texto.contains(", artículo 000103: no se pudo leer ("))
+        << op.preguntas()[2].texto.toStdString();
     QStringList codigos;
     for (const auto& f : filas()) {
         codigos << f[FilaNovedad::CodInterno];

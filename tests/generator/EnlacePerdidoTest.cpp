@@ -1,4 +1,5 @@
 #include "PruebaLote.h"
+#include "generator/GeneradorLote.h"
 #include "db/Recordset.h"
 #include "demo/BaseDemo.h"
 
@@ -109,7 +110,11 @@ TEST_P(EnlacePerdidoTest, CargaIncompletaSeMarcaYReintentarRecargaTodo) {
     EXPECT_LT(r.leidas, r.total / 2);
     ASSERT_TRUE(estadoLote.cargaIncompleta);
     EXPECT_EQ(estadoLote.cargaIncompleta->texto(),
-              QStringLiteral("Carga incompleta: %1 de %2 filas").arg(r.leidas).arg(r.total));
+              QStringLiteral("Carga incompleta: %1 filas cargadas; quedaron sin leer %2 de %3 "
+                             "filas")
+                  .arg(estadoLote.FilasCargadas())
+                  .arg(r.total - r.leidas)
+                  .arg(r.total));
     EXPECT_FALSE(corta.abierto);
 
     // Generar asks first; No writes nothing.
@@ -166,6 +171,39 @@ TEST_P(EnlacePerdidoTest, UnLoteDeCargaIncompletaQuedaAnotado) {
                        " AND Total = " + QString::number(r.total)),
               1);
     EXPECT_EQ(e.cuenta("SELECT COUNT(*) FROM MV_TARVELO"), filas);
+}
+
+// The server ends the program's session at the first batch row the
+// generation writes (as a restart would): the box says the link was lost,
+// Retry connects again and makes the batch; the new link waits as long as
+// the configuration says, not the 5 seconds a reconnection is tried for.
+TEST_P(EnlacePerdidoTest, GeneracionConEnlacePerdidoReintentarLaHace) {
+    corta.alDecimo = nullptr;
+    ASSERT_EQ(cargador->CargaNovedades(pedido).estado, ResultadoCarga::Estado::Cargado);
+    const int filas = estadoLote.FilasCargadas();
+    ASSERT_GT(filas, 0);
+    // A sequence is no part of the transaction: only the first try is cut.
+    base().ejecutaDirecto("CREATE SEQUENCE kx_cortes");
+    base().ejecutaDirecto(
+        "CREATE FUNCTION kx_corta() RETURNS trigger AS $$ BEGIN IF nextval('kx_cortes') = 1 "
+        "THEN PERFORM pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$ "
+        "LANGUAGE plpgsql");
+    base().ejecutaDirecto("CREATE TRIGGER kx_corta BEFORE INSERT ON MV_TARVELO FOR EACH ROW "
+                          "EXECUTE FUNCTION kx_corta()");
+    DB_Dll::instancia().gCnn->CommandTimeout = 360;
+    pedido.ruta = rutaCambios();
+    vigilado.responde(Operador::Reintentar).responde(Operador::No); // retry; no witness
+    const ResultadoGeneracion g = cargador->Genera(pedido);
+    ASSERT_EQ(g.estado, ResultadoGeneracion::Estado::Generado)
+        << vigilado.preguntas().first().texto.toStdString();
+    ASSERT_GE(vigilado.preguntas().size(), 1);
+    EXPECT_EQ(vigilado.preguntas().first().estilo & 7, Operador::AbortarReintentarIgnorar);
+    EXPECT_TRUE(vigilado.preguntas().first().texto.contains(GeneradorLote::kEnlacePerdido))
+        << vigilado.preguntas().first().texto.toStdString();
+    EXPECT_EQ(EsquemaPrueba().cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = " + g.codigo),
+              filas);
+    EXPECT_EQ(g.filas, filas);
+    EXPECT_EQ(DB_Dll::instancia().gCnn->CommandTimeout, 360);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, EnlacePerdidoTest, valoresMotores(), nombreMotor);

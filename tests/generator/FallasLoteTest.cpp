@@ -1,11 +1,13 @@
 #include "ArchivosPrueba.h"
 #include "PruebaLote.h"
+#include "cli/OperadorLote.h"
 #include "generator/CargadorNovedades.h"
 #include "generator/GeneradorLote.h"
 #include "schema/TablaLote.h"
 #include "utility_library/Regional.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
@@ -140,8 +142,8 @@ TEST_P(FallasLoteTest, DosGeneracionesDeLaMismaListaNoMandanDosVecesUnPrecio) {
     EXPECT_EQ(b.codigo, "78");
     EXPECT_EQ(b.filas, 1);
     EXPECT_EQ(b.enviadasPorOtro, 4);
-    EXPECT_TRUE(
-        preguntas().contains("Se dejaron fuera 4 filas porque otra generación ya las envió."))
+    EXPECT_TRUE(preguntas().contains(
+        "Se dejaron fuera 4 filas porque otra generación ya las envió en el lote 77."))
         << preguntas().join("|").toStdString();
 
     // Every pending price in exactly one batch, and in its files only.
@@ -157,6 +159,186 @@ TEST_P(FallasLoteTest, DosGeneracionesDeLaMismaListaNoMandanDosVecesUnPrecio) {
     lineasEnteras(lee(rutaCambios()), 126, 4);
     lineasEnteras(lee(otraCarpeta.path() + "/CAMBIOS.TXT"), 126, 1);
     EXPECT_TRUE(lee(otraCarpeta.path() + "/CAMBIOS.TXT").startsWith("M000000105"));
+}
+
+// Two stations and the nightly run load list 1 before any of them generates;
+// then each generates in turn. The pending prices go out once: a later batch
+// leaves them out and says in which batch they went. The offers that start
+// tomorrow or end today go out with every load, and a later batch says how
+// many go out again and in which batches they already went; the nightly run
+// says it on its error stream.
+TEST_P(FallasLoteTest, EstacionesSuperpuestasDicenQueSeRepite) {
+    const auto oferta = [&](const QString& cod, const QDate& desde, const QDate& hasta) {
+        ArticuloPrueba a;
+        a.idArticulo = cod;
+        a.descripcion = "OFERTA " + cod;
+        a.tipo = "T1";
+        a.rubro = "05";
+        esquema->articulo(a);
+        PrecioPrueba p;
+        p.idLista = "1";
+        p.idArticulo = cod;
+        p.estado = "1-M"; // sent before: only its offer brings it back
+        p.fhOfertaDesde = desde;
+        p.fhOfertaHasta = hasta;
+        p.precios = {100, 80, 0};
+        p.costo = 10;
+        esquema->precio(p);
+    };
+    oferta("000201", kHoy.addDays(1), kHoy.addDays(8)); // starts tomorrow
+    oferta("000202", kHoy.addDays(-7), kHoy);           // ends today
+
+    struct Estacion {
+        DB_Dll conexion;
+        EstadoLote estado;
+        std::unique_ptr<RepositorioLoteSql> repositorio;
+        std::unique_ptr<LoteNovedades> lote;
+        PedidoLote pedido;
+        QTemporaryDir carpeta;
+    };
+    Estacion estaciones[3];
+    const QStringList codigos = {"77", "78", "79"};
+    for (int i = 0; i < 3; ++i) {
+        Estacion& e = estaciones[i];
+        ASSERT_TRUE(base().abre(e.conexion));
+        e.repositorio = std::make_unique<RepositorioLoteSql>(e.conexion);
+        e.lote = std::make_unique<LoteNovedades>(e.estado, *e.repositorio, cartel,
+                                                 &ParametrosConfigurados);
+        e.lote->Reinicia();
+        e.pedido = pedido;
+        e.pedido.cabecera.codigo = codigos[i].toLongLong();
+        e.pedido.cabecera.textoCodigo = codigos[i];
+        e.pedido.ruta = e.carpeta.path() + "/CAMBIOS.TXT";
+        ASSERT_EQ(e.lote->CargaNovedades(e.pedido).filas, 6) << i;
+    }
+
+    // The first station: everything goes out, nothing to say.
+    op.limpia();
+    op.responde(Operador::No); // no witness
+    const ResultadoGeneracion a = estaciones[0].lote->Genera(estaciones[0].pedido);
+    ASSERT_EQ(a.estado, ResultadoGeneracion::Estado::Generado);
+    EXPECT_EQ(a.filas, 6);
+    EXPECT_EQ(a.enviadasPorOtro + a.repetidas, 0);
+    EXPECT_EQ(preguntas().size(), 1); // only the witness question
+
+    // The second: the four pending prices left out, the two offers again.
+    op.limpia();
+    op.responde(Operador::Aceptar).responde(Operador::No); // what went out; no witness
+    const ResultadoGeneracion b = estaciones[1].lote->Genera(estaciones[1].pedido);
+    ASSERT_EQ(b.estado, ResultadoGeneracion::Estado::Generado);
+    EXPECT_EQ(b.filas, 2);
+    EXPECT_EQ(b.enviadasPorOtro, 4);
+    EXPECT_EQ(b.repetidas, 2);
+    EXPECT_EQ(b.lotesDejadas, QList<qint64>({77}));
+    EXPECT_EQ(b.lotesRepetidas, QList<qint64>({77}));
+    EXPECT_TRUE(preguntas().contains(GeneradorLote::EnviadasPorOtro(4, {77}) + "\r\n" +
+                                     GeneradorLote::Repetidas(2, {77})))
+        << preguntas().join("|").toStdString();
+    EXPECT_TRUE(GeneradorLote::EnviadasPorOtro(4, {77}).startsWith(
+        "Se dejaron fuera 4 filas porque otra generación ya las envió en el lote 77."));
+
+    // The nightly run, unattended: the same on its error stream, with both
+    // batches that sent the offers before it.
+    QString errores;
+    QTextStream err(&errores);
+    OperadorLote nocturno(err);
+    fijaOperador(&nocturno);
+    const ResultadoGeneracion c = estaciones[2].lote->Genera(estaciones[2].pedido);
+    fijaOperador(&op);
+    err.flush();
+    ASSERT_EQ(c.estado, ResultadoGeneracion::Estado::Generado) << errores.toStdString();
+    EXPECT_EQ(c.enviadasPorOtro, 4);
+    EXPECT_EQ(c.repetidas, 2);
+    EXPECT_EQ(c.lotesRepetidas, QList<qint64>({77, 78}));
+    EXPECT_TRUE(errores.contains("Se dejaron fuera 4 filas porque otra generación ya las envió en "
+                                 "el lote 77. Van de nuevo 2 filas que otra generación ya envió "
+                                 "en los lotes 77 y 78 después de esta carga"))
+        << errores.toStdString();
+
+    // Each pending price once; each offer in every batch.
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE CodInterno = '000000101'"), 1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE CodInterno = '000000201'"), 3);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE CodInterno = '000000202'"), 3);
+
+    // A load made after those batches is told nothing: they came before it.
+    esquema->ejecuta("UPDATE V_MA_PRECIOS SET ESTADO = '0-M' WHERE IdArticulo = '000101'");
+    nuevoPedido();
+    eligeLista("1", "LISTA UNO");
+    ASSERT_GT(lote->CargaNovedades(pedido).filas, 0);
+    pedido.ruta = rutaCambios();
+    op.limpia();
+    op.responde(Operador::No);
+    const ResultadoGeneracion d = genera();
+    ASSERT_EQ(d.estado, ResultadoGeneracion::Estado::Generado);
+    EXPECT_EQ(d.enviadasPorOtro + d.repetidas, 0);
+}
+
+// A sales list whose NOMBRE is NULL: the batch stores its name as empty
+// text, as the suite reads a null name, never as NULL.
+TEST_P(FallasLoteTest, ListaSinNombreSeGrabaComoTextoVacio) {
+    esquema->ejecuta("UPDATE V_MA_PRECIOSCAB SET NOMBRE = NULL");
+    const LoteNovedades::ListaElegida elegida = lote->ConfirmaLista("1");
+    ASSERT_EQ(elegida.eleccion, LoteNovedades::EleccionLista::Elegida);
+    pedido.cabecera.lista = elegida.lista;
+    ASSERT_EQ(lote->CargaNovedades(pedido).filas, 4);
+    pedido.ruta = rutaCambios();
+    op.responde(Operador::No); // no witness
+    ASSERT_EQ(genera().estado, ResultadoGeneracion::Estado::Generado);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Nombre IS NULL"), 0);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Nombre = ''"), 4);
+}
+
+// Another generation holds the numbering of batches: after a couple of
+// seconds the banner says what this one waits for, and its cancel (Esc in
+// the window) stops the wait at once, with nothing written.
+TEST_P(FallasLoteTest, UnaEsperaLargaSeDiceYSePuedeDejar) {
+    ASSERT_EQ(lote->CargaNovedades(pedido).filas, 4);
+    pedido.ruta = rutaCambios();
+    const QString codigo = pedido.cabecera.textoCodigo;
+    DB_Dll otra;
+    ASSERT_TRUE(base().abre(otra));
+    RepositorioLoteSql otroRepositorio(otra);
+    otroRepositorio.IniciaGeneracion();
+    db().gCnn->CommandTimeout = 60;
+    QString titulo;
+    QStringList lineas;
+    cartel.alMostrar([&](int llamada) {
+        if (llamada == 1) {
+            titulo = cartel.titulo();
+            lineas = cartel.lineas();
+            cartel.pulsaCancelar();
+        }
+    });
+    op.limpia();
+    QElapsedTimer reloj;
+    reloj.start();
+    const ResultadoGeneracion g = lote->Genera(pedido);
+    const qint64 ms = reloj.elapsed();
+    otroRepositorio.DescartaGeneracion();
+    cartel.alMostrar(nullptr);
+    EXPECT_EQ(g.estado, ResultadoGeneracion::Estado::Abandonado);
+    EXPECT_GE(ms, 2000);
+    EXPECT_LT(ms, 20000);
+    EXPECT_EQ(titulo, "Esperando");
+    ASSERT_EQ(lineas.size(), 3);
+    EXPECT_EQ(lineas[0], "Esperando a otra generación de lotes (de esta u otra estación), que "
+                         "tiene tomada la numeración de lotes");
+    EXPECT_TRUE(lineas[1].endsWith(" de 60 segundos")) << lineas[1].toStdString();
+    EXPECT_FALSE(cartel.visible());
+    EXPECT_EQ(preguntas(), QStringList({GeneradorLote::kNoGenerado.arg(codigo)}));
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 0);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE ESTADO = '1-M'"), 0);
+    EXPECT_FALSE(QFile::exists(rutaCambios()));
+    EXPECT_EQ(db().gCnn->nivelTransaccion(), 0);
+}
+
+// A reconnection is tried for 5 seconds; the new link then waits for other
+// connections' locks as long as the configuration says.
+TEST_P(FallasLoteTest, UnaReconexionDejaElTiempoDeEsperaConfigurado) {
+    db().gCnn->CommandTimeout = 360;
+    ASSERT_TRUE(repositorio->Reconecta());
+    EXPECT_EQ(db().gCnn->CommandTimeout, 360);
+    EXPECT_EQ(lote->CargaNovedades(pedido).filas, 4);
 }
 
 // A block of rows writes what the same rows write one by one: a price row

@@ -47,42 +47,65 @@ TEST_P(CargaIncompletaTest, SeMarcaYGenerarPreguntaAntes) {
     QLabel* aviso = control<QLabel>("lblCarga");
     ASSERT_TRUE(aviso);
     EXPECT_FALSE(aviso->isVisible());
-    enter("Codigo");
-    enter("Fecha");
-    escribeYEnter("IdLista", "M1");
-    op.responde(Operador::Abortar);
-    QTest::keyClick(ventana.get(), Qt::Key_C, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return aviso->isVisible(); }, 10000))
-        << ultimoMensaje().toStdString();
-    ASSERT_FALSE(op.preguntas().isEmpty());
-    EXPECT_EQ(op.preguntas().first().estilo & 7, Operador::AbortarReintentarIgnorar);
-    const QRegularExpressionMatch m =
-        QRegularExpression("^Carga incompleta: (\\d+) de (\\d+) filas$").match(aviso->text());
-    ASSERT_TRUE(m.hasMatch()) << aviso->text().toStdString();
-    EXPECT_LT(m.captured(1).toInt(), m.captured(2).toInt());
-
-    if (estado.FilasCargadas() > 0) {
-        // "&Generar" asks first; its default No leaves everything as it was.
+    // Every answer to the failure ends in the mark: leaving, passing over
+    // the row, and retrying (the fault stays) and then leaving.
+    const QList<QList<int>> respuestas = {
+        {Operador::Abortar}, {Operador::Ignorar}, {Operador::Reintentar, Operador::Abortar}};
+    for (const QList<int>& guion : respuestas) {
+        SCOPED_TRACE(guion.first());
         op.limpia();
-        op.respondeArchivo(base().carpeta());
-        clic("cmdExaminar");
-        op.responde(Operador::No);
-        const QString codigo = campo("Codigo")->text();
-        QTest::keyClick(ventana.get(), Qt::Key_G, Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return op.preguntas().size() >= 2; }, 5000));
-        EXPECT_TRUE(ultimoMensaje().startsWith(aviso->text())) << ultimoMensaje().toStdString();
-        EXPECT_TRUE(op.preguntas().last().estilo & Operador::SegundoPorDefecto);
-        EXPECT_EQ(EsquemaPrueba().cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = " + codigo),
-                  0);
-        EXPECT_FALSE(QFile::exists(base().carpeta() + "/CAMBIOS.TXT"));
-    }
+        enter("Codigo");
+        enter("Fecha");
+        escribeYEnter("IdLista", "M1");
+        for (const int r : guion) {
+            op.responde(r);
+        }
+        QTest::keyClick(ventana.get(), Qt::Key_C, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return aviso->isVisible(); }, 10000))
+            << ultimoMensaje().toStdString();
+        ASSERT_GE(op.preguntas().size(), guion.size());
+        for (int i = 0; i < guion.size(); ++i) {
+            EXPECT_EQ(op.preguntas()[i].estilo & 7, Operador::AbortarReintentarIgnorar);
+        }
+        const QRegularExpressionMatch m =
+            QRegularExpression("^Carga incompleta: (\\d+) filas? cargadas?; "
+                               "(?:quedaron|quedó) sin leer (\\d+) de (\\d+) filas$")
+                .match(aviso->text());
+        ASSERT_TRUE(m.hasMatch()) << aviso->text().toStdString();
+        EXPECT_GT(m.captured(2).toInt(), 0);
+        // One count: the mark's is the rows the window holds.
+        EXPECT_EQ(m.captured(1).toInt(), estado.FilasCargadas());
 
-    // F3 drops the rows (asked first) and the notice with them.
-    op.limpia();
-    op.responde(Operador::Si);
-    QTest::keyClick(ventana.get(), Qt::Key_F3);
-    QApplication::processEvents();
-    EXPECT_FALSE(aviso->isVisible());
+        if (estado.FilasCargadas() > 0) {
+            // "&Generar" asks first; its default No leaves everything as it was.
+            op.limpia();
+            op.respondeArchivo(base().carpeta());
+            clic("cmdExaminar");
+            op.responde(Operador::No);
+            const QString codigo = campo("Codigo")->text();
+            QTest::keyClick(ventana.get(), Qt::Key_G, Qt::AltModifier);
+            const QString marca = aviso->text();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return !op.preguntas().isEmpty() && ultimoMensaje().startsWith(marca); },
+                5000))
+                << ultimoMensaje().toStdString();
+            EXPECT_TRUE(op.preguntas().last().estilo & Operador::SegundoPorDefecto);
+            EXPECT_EQ(
+                EsquemaPrueba().cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = " + codigo),
+                0);
+            EXPECT_FALSE(QFile::exists(base().carpeta() + "/CAMBIOS.TXT"));
+        }
+
+        // F3 asks about the same count the mark gives, then drops the rows
+        // and the mark with them.
+        op.limpia();
+        op.responde(Operador::Si);
+        QTest::keyClick(ventana.get(), Qt::Key_F3);
+        QApplication::processEvents();
+        ASSERT_EQ(op.preguntas().size(), 1);
+        EXPECT_EQ(op.preguntas()[0].texto, LoteNovedades::Descartar(m.captured(1).toInt()));
+        EXPECT_FALSE(aviso->isVisible());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, CargaIncompletaTest, valoresMotores(), nombreMotor);

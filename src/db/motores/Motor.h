@@ -65,6 +65,10 @@ public:
     // timeout, nor a killed client.
     virtual QStringList candadoDeTransaccion(const QString& recurso, qint64 clave,
                                              int segundos) const;
+    // A statement that takes the same lock without waiting, and answers one
+    // row whose first value is true when it did; empty where the engine has
+    // none (the wait is then the server's, whole).
+    virtual QString intentaCandado(qint64 clave) const { (void)clave; return {}; }
     // The largest batch code the batch table's code column holds.
     virtual qint64 maximoCodigo() const;
 

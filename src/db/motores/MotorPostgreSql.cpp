@@ -97,6 +97,10 @@ QStringList MotorPostgreSql::candadoDeTransaccion(const QString&, qint64 clave,
             QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(clave)};
 }
 
+QString MotorPostgreSql::intentaCandado(qint64 clave) const {
+    return QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)").arg(clave);
+}
+
 bool MotorPostgreSql::esEsperaAgotada(qint32 nativo) const {
     // 55P03 lock_not_available: lock_timeout ran out.
     QString estado;

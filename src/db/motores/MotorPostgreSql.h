@@ -19,6 +19,7 @@ public:
     QString creaTablaSiFalta(const QString& tabla, const QString& columnas) const override;
     QStringList candadoDeTransaccion(const QString& recurso, qint64 clave,
                                      int segundos) const override;
+    QString intentaCandado(qint64 clave) const override;
     bool esEsperaAgotada(qint32 nativo) const override;
     QString declaraCursor(const QString& nombre, const QString& consulta) const override;
     QString traeDeCursor(const QString& nombre, int filas) const override;
