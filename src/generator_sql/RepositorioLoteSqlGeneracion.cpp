@@ -47,6 +47,7 @@ void RepositorioLoteSql::IniciaGeneracion() {
     }
     s_->fechaTexto = QString(); // bound afresh for this connection's engine
     s_->puntoAbierto = false;
+    s_->puntoBloqueAbierto = false;
     s_->anticipados.clear(); // the articles may have changed since
     s_->enGeneracion = false;
     s_->bloqueSeparado = capacidades().bloquesSeparados;
@@ -155,13 +156,23 @@ QStringList RepositorioLoteSql::TiposDe(const QString& tabla, const QStringList&
     if (catalogo.isEmpty()) {
         return {};
     }
-    SentenciaPreparada tipos(db_, catalogo, QStringLiteral("cmdExportar"));
-    tipos.ejecuta({});
-    QHash<QString, QString> tipo;
-    while (tipos.siguiente()) {
-        tipo.insert(tipos.valor(0).toString().toLower(), tipos.valor(1).toString());
+    // Asked once a connection: every generation would ask the same.
+    s_->delCatalogo(db_.conexion());
+    auto leido = s_->tiposDeTabla.constFind(tabla);
+    if (leido == s_->tiposDeTabla.constEnd()) {
+        SentenciaPreparada tipos(db_, catalogo, QStringLiteral("cmdExportar"));
+        tipos.ejecuta({});
+        QHash<QString, QString> t;
+        while (tipos.siguiente()) {
+            t.insert(tipos.valor(0).toString().toLower(), tipos.valor(1).toString());
+        }
+        tipos.termina();
+        if (t.isEmpty()) {
+            return {}; // no such table (yet): asked again next time
+        }
+        leido = s_->tiposDeTabla.insert(tabla, t);
     }
-    tipos.termina();
+    const QHash<QString, QString>& tipo = *leido;
     QStringList r;
     for (const QString& columna : columnas) {
         const QString t = tipo.value(columna.toLower());
@@ -221,6 +232,13 @@ namespace {
 const QString kPuntoBloque = QStringLiteral("bloque_lote");
 } // namespace
 
+int RepositorioLoteSql::FilasPorBloque() const {
+    // Where a block and its savepoints go in one text, a block is one round
+    // trip to a server that may be far away: fewer, larger blocks (a fetched
+    // block's worth of rows). Elsewhere a statement of a few thousand values.
+    return capacidades().sentenciasEncadenadas && !s_->tiposBloque.isEmpty() ? 2000 : 200;
+}
+
 QVariantList RepositorioLoteSql::valoresDeBloque(qint64 codigo,
                                                  const std::vector<FilaDeBloque>& filas) {
     // Each row: its place, the price row and its state at load, then the
@@ -247,8 +265,13 @@ void RepositorioLoteSql::deshaceBloque(const FalloKX& f, const CapacidadesMotor&
     // gave up on is not waited for again row by row.
     const bool agotada = db_.conexion() && db_.conexion()->bloqueada();
     const FalloKX contado = esperaAgotada(f, kPreciosTomados, false);
-    directa(c.vuelveAPunto(kPuntoBloque));
-    directa(c.liberaPunto(kPuntoBloque));
+    s_->puntoBloqueAbierto = false;
+    if (c.sentenciasEncadenadas) {
+        directa(c.vuelveAPunto(kPuntoBloque) + QStringLiteral("; ") + c.liberaPunto(kPuntoBloque));
+    } else {
+        directa(c.vuelveAPunto(kPuntoBloque));
+        directa(c.liberaPunto(kPuntoBloque));
+    }
     if (agotada) {
         throw contado;
     }
@@ -280,13 +303,7 @@ bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloq
     std::unique_ptr<SentenciaPreparada>& s = s_->bloques[n];
     const QVariantList valores = valoresDeBloque(codigo, filas);
     std::vector<bool> r(size_t(n), false);
-    const bool escrito = BajoPuntoDeBloque([&] {
-        if (!s) {
-            s = std::make_unique<SentenciaPreparada>(db_, TextoBloque(n),
-                                                     QStringLiteral("cmdExportar"));
-        }
-        SentenciaPreparada& b = *s;
-        b.ejecuta(valores);
+    const auto lee = [&](SentenciaPreparada& b) {
         while (b.siguiente()) {
             const int i = b.valor(0).toInt();
             if (i >= 0 && i < n) {
@@ -294,11 +311,53 @@ bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloq
             }
         }
         b.termina();
-    });
-    if (escrito) {
-        grabadas = std::move(r);
+    };
+    const CapacidadesMotor c = capacidades();
+    if (!c.sentenciasEncadenadas) {
+        const bool escrito = BajoPuntoDeBloque([&] {
+            if (!s) {
+                s = std::make_unique<SentenciaPreparada>(db_, TextoBloque(n),
+                                                         QStringLiteral("cmdExportar"));
+            }
+            s->ejecuta(valores);
+            lee(*s);
+        });
+        if (escrito) {
+            grabadas = std::move(r);
+        }
+        return escrito;
     }
-    return escrito;
+    // One round trip a block: the savepoint of the last block (and of a
+    // row written alone since) let go, this block's set and the block, in
+    // one text. The block's statement is sent with its values, unprepared:
+    // each block is one statement, and a server-side preparation would cost
+    // a round trip of its own for each size. The last savepoint goes with
+    // the commit.
+    QStringList antes;
+    if (s_->puntoAbierto) {
+        antes << c.liberaPunto(kPunto);
+        s_->puntoAbierto = false;
+    }
+    if (s_->puntoBloqueAbierto) {
+        antes << c.liberaPunto(kPuntoBloque);
+    }
+    antes << c.puntoGuardado(kPuntoBloque);
+    s_->puntoBloqueAbierto = false;
+    try {
+        if (!s) {
+            s = std::make_unique<SentenciaPreparada>(db_, TextoBloque(n),
+                                                     QStringLiteral("cmdExportar"));
+            s->fijaSinPreparar(true);
+        }
+        s->ejecutaTras(antes, valores);
+        lee(*s);
+    } catch (const FalloKX& f) {
+        deshaceBloque(f, c);
+        return false;
+    }
+    s_->puntoBloqueAbierto = true;
+    grabadas = std::move(r);
+    return true;
 }
 
 bool RepositorioLoteSql::GrabaBloqueSeparado(qint64 codigo, const std::vector<FilaDeBloque>& filas,
@@ -486,12 +545,14 @@ void RepositorioLoteSql::ConfirmaGeneracion() {
         throw FalloKX(3709, kCerrada, QStringLiteral("cmdExportar"));
     }
     s_->puntoAbierto = false; // the commit lets go of it
+    s_->puntoBloqueAbierto = false;
     s_->enGeneracion = false;
     db_.conexion()->CommitTrans();
 }
 
 void RepositorioLoteSql::DescartaGeneracion() {
     s_->puntoAbierto = false;
+    s_->puntoBloqueAbierto = false;
     s_->enGeneracion = false;
     try {
         if (db_.conexion() && db_.conexion()->nivelTransaccion() > 0) {

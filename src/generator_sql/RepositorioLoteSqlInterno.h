@@ -30,8 +30,22 @@ struct RepositorioLoteSql::Sentencias {
     std::unique_ptr<SentenciaPreparada> articulo, tipo, ultimoPrecio, balanza, maximo, existe,
         balanzaEnBloque, marca, marcaEnEstado, insercion, estampa, guarda, libera, marcaEInserta,
         anotaPublicacion, publicacionHecha, pendientes, ultimosPrecios, anotaAlerta, anotaArchivo,
-        archivos, archivosConHuella, ultimaCarga, anotaCarga, anotaIncompleta;
+        archivos, archivosConHuella, ultimaCarga, anotaCarga, anotaIncompleta, ultimosPorCodigo;
     bool tablasPropias = false;
+    // The database's tables as the catalogue listed them the first time
+    // they were asked for on this connection (plus those created since).
+    std::optional<QStringList> tablasExistentes;
+    // The column types the catalogue gave, by table, once a connection.
+    QHash<QString, QHash<QString, QString>> tiposDeTabla;
+    // The connection those answers came from: another one asks again.
+    const void* conexionCatalogo = nullptr;
+    void delCatalogo(const void* conexion) {
+        if (conexion != conexionCatalogo) {
+            tablasExistentes.reset();
+            tiposDeTabla.clear();
+            conexionCatalogo = conexion;
+        }
+    }
     // The program's own tables created one by one where a load needs one.
     QSet<QString> tablasCreadas;
     // The conditional mark and the insert as one statement, where the engine
@@ -45,6 +59,9 @@ struct RepositorioLoteSql::Sentencias {
     // The last row's savepoint is still set, to be let go with the next
     // row's savepoint statement (or by the commit).
     bool puntoAbierto = false;
+    // The last block's savepoint is still set, to be let go in the text of
+    // the next block (or by the commit).
+    bool puntoBloqueAbierto = false;
     // The type of each value of a block row, for a cast (empty: no blocks):
     // its place, the price row and its state at load, then the batch row.
     QStringList tiposBloque;
@@ -62,6 +79,13 @@ struct RepositorioLoteSql::Sentencias {
     // Type descriptions read during one load: a list has few types and many
     // rows. Emptied whenever a source query opens.
     QHash<QString, QString> tipos;
+    // The last price sent for each article of the offers of the source's
+    // block asked together (none: never sent), by CodInterno, for the list
+    // `listaTransmitidos`; the source's block they were asked for. Emptied
+    // whenever a source query opens.
+    QHash<QString, std::optional<QString>> transmitidos;
+    QString listaTransmitidos;
+    int bloqueTransmitidos = 0;
     // The scale articles asked for together, by key (none: no such article).
     QHash<QString, std::optional<ArticulosBalanza::Articulo>> anticipados;
 };

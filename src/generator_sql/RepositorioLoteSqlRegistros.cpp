@@ -72,11 +72,18 @@ void RepositorioLoteSql::TablasPropias(const QString& solo) {
     }
     // Only a missing table is created: on SQLite even a CREATE that finds
     // its table waits for the write lock another generation holds.
-    const QStringList existentes = db_.conexion()->tablas();
+    // The catalogue asked once a connection: a table is not dropped under a
+    // running program, and one another station created meanwhile is
+    // created here only if missing (the engine's statement checks).
+    s_->delCatalogo(db_.conexion());
+    if (!s_->tablasExistentes) {
+        s_->tablasExistentes = db_.conexion()->tablas();
+    }
     for (const auto& [nombre, sql] : tablasPropias(capacidades().motor())) {
         if (solo.isEmpty() || nombre == solo) {
-            if (!existentes.contains(nombre, Qt::CaseInsensitive)) {
+            if (!s_->tablasExistentes->contains(nombre, Qt::CaseInsensitive)) {
                 directa(sql);
+                *s_->tablasExistentes << nombre;
             }
             s_->tablasCreadas.insert(nombre);
         }
@@ -87,6 +94,15 @@ void RepositorioLoteSql::TablasPropias(const QString& solo) {
 QHash<QString, QString>
 RepositorioLoteSql::UltimosPreciosTransmitidos(const QString& lista,
                                                const QStringList& codInternos) {
+    QHash<QString, QString> r;
+    if (ultimosPorCodigo(lista, codInternos,
+                         [&](const QString& codigo, const std::optional<QString>& precio) {
+                             if (precio) {
+                                 r.insert(codigo.trimmed(), *precio);
+                             }
+                         })) {
+        return r;
+    }
     // One query per block of codes instead of one per article; every block
     // the same size (the last one repeats its last code), so one prepared
     // statement serves them all. The first row of each code is its latest.
@@ -97,7 +113,6 @@ RepositorioLoteSql::UltimosPreciosTransmitidos(const QString& lista,
             marcas(kCodigosPorConsulta) +
             QStringLiteral(") ORDER BY CodInterno, Fecha DESC, ID DESC"),
         QStringLiteral("cmdExportar"));
-    QHash<QString, QString> r;
     for (qsizetype desde = 0; desde < codInternos.size(); desde += kCodigosPorConsulta) {
         QVariantList valores{lista};
         for (qsizetype i = 0; i < kCodigosPorConsulta; ++i) {
