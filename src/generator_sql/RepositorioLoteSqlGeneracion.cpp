@@ -189,31 +189,26 @@ QStringList RepositorioLoteSql::ColumnasInsercion() {
 }
 
 QString RepositorioLoteSql::TextoBloque(int filas) const {
-    // Every value cast to its column's type, as in the single row's
-    // statement. The price rows of the block are marked once each, on the
-    // state seen at load when there is one; a row goes in when it marks no
-    // price row, marks whatever its state, or its price row was marked. The
-    // rows go in in their order, so the table numbers them as one by one.
+    // Each column of the block's rows comes as one array of its column's
+    // type (unnest), so the statement is the same short text for a block of
+    // any size: the server parses and plans a few dozen values, not every
+    // row's. The price rows of the block are marked once each, on the state
+    // seen at load when there is one; a row goes in when it marks no price
+    // row, marks whatever its state, or its price row was marked. The rows go
+    // in in their order, so the table numbers them as one by one. (An array
+    // type is written "t ARRAY": brackets are the suite's quoted names.)
+    (void)filas;
     const QStringList columnas = ColumnasInsercion();
-    QString fila = QStringLiteral("(");
+    QString arreglos;
     for (int i = 0; i < s_->tiposBloque.size(); ++i) {
-        fila += (i ? QStringLiteral(", CAST(? AS ") : QStringLiteral("CAST(? AS ")) +
-                s_->tiposBloque[i] + QLatin1Char(')');
-    }
-    fila += QLatin1Char(')');
-    QString valores;
-    valores.reserve((fila.size() + 2) * filas);
-    for (int i = 0; i < filas; ++i) {
-        if (i) {
-            valores += QStringLiteral(", ");
-        }
-        valores += fila;
+        arreglos += (i ? QStringLiteral(", CAST(? AS ") : QStringLiteral("CAST(? AS ")) +
+                    s_->tiposBloque[i] + QStringLiteral(" ARRAY)");
     }
     const QString lista = columnas.join(QStringLiteral(", "));
     return QStringLiteral("WITH d (kx_n, kx_marca, kx_estado, ") + lista +
-           QStringLiteral(") AS (VALUES ") + valores +
+           QStringLiteral(") AS (SELECT * FROM unnest(") + arreglos +
            QStringLiteral(
-               "), m AS (UPDATE V_MA_PRECIOS p SET ESTADO = '1-M', CAMBIOCODBARRA = 0 "
+               ")), m AS (UPDATE V_MA_PRECIOS p SET ESTADO = '1-M', CAMBIOCODBARRA = 0 "
                "FROM (SELECT DISTINCT kx_marca, kx_estado FROM d WHERE kx_marca IS NOT "
                "NULL) x WHERE p.ID = ANY (ARRAY(SELECT kx_marca FROM d WHERE kx_marca "
                "IS NOT NULL)) AND p.ID = x.kx_marca AND (x.kx_estado IS NULL OR "
@@ -223,6 +218,44 @@ QString RepositorioLoteSql::TextoBloque(int filas) const {
            lista + QStringLiteral(") SELECT ") + lista +
            QStringLiteral(" FROM e ORDER BY kx_n) SELECT kx_n FROM e");
 }
+
+namespace {
+// The values of a block's rows (`porFila` to a row) as one array literal per
+// column, each element the text a literal of its value would hold.
+QVariantList enArreglos(const QVariantList& valores, int porFila) {
+    const qsizetype filas = porFila > 0 ? valores.size() / porFila : 0;
+    QVariantList r;
+    r.reserve(porFila);
+    for (int c = 0; c < porFila; ++c) {
+        QString a;
+        a.reserve(int(filas) * 12 + 2);
+        a += QLatin1Char('{');
+        for (qsizetype f = 0; f < filas; ++f) {
+            if (f) {
+                a += QLatin1Char(',');
+            }
+            const QVariant& v = valores[f * porFila + c];
+            if (v.isNull()) {
+                a += QStringLiteral("NULL");
+                continue;
+            }
+            const QString t = v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate)
+                                                              : v.toString();
+            a += QLatin1Char('"');
+            for (const QChar ch : t) {
+                if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) {
+                    a += QLatin1Char('\\');
+                }
+                a += ch;
+            }
+            a += QLatin1Char('"');
+        }
+        a += QLatin1Char('}');
+        r << a;
+    }
+    return r;
+}
+} // namespace
 
 bool RepositorioLoteSql::GrabaEnBloques() const {
     return s_->enGeneracion && (!s_->tiposBloque.isEmpty() || s_->bloqueSeparado);
@@ -300,8 +333,11 @@ bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloq
         return GrabaBloqueSeparado(codigo, filas, grabadas);
     }
     const int n = int(filas.size());
-    std::unique_ptr<SentenciaPreparada>& s = s_->bloques[n];
-    const QVariantList valores = valoresDeBloque(codigo, filas);
+    const CapacidadesMotor c = capacidades();
+    // The rows as arrays: one statement for every size.
+    std::unique_ptr<SentenciaPreparada>& s = s_->bloques[0];
+    const QVariantList valores =
+        enArreglos(valoresDeBloque(codigo, filas), int(s_->tiposBloque.size()));
     std::vector<bool> r(size_t(n), false);
     const auto lee = [&](SentenciaPreparada& b) {
         while (b.siguiente()) {
@@ -312,7 +348,6 @@ bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloq
         }
         b.termina();
     };
-    const CapacidadesMotor c = capacidades();
     if (!c.sentenciasEncadenadas) {
         const bool escrito = BajoPuntoDeBloque([&] {
             if (!s) {

@@ -32,16 +32,12 @@ struct RepositorioLoteSql::Sentencias {
         anotaPublicacion, publicacionHecha, pendientes, ultimosPrecios, anotaAlerta, anotaArchivo,
         archivos, archivosConHuella, ultimaCarga, anotaCarga, anotaIncompleta, ultimosPorCodigo;
     bool tablasPropias = false;
-    // The database's tables as the catalogue listed them the first time
-    // they were asked for on this connection (plus those created since).
-    std::optional<QStringList> tablasExistentes;
     // The column types the catalogue gave, by table, once a connection.
     QHash<QString, QHash<QString, QString>> tiposDeTabla;
     // The connection those answers came from: another one asks again.
     const void* conexionCatalogo = nullptr;
     void delCatalogo(const void* conexion) {
         if (conexion != conexionCatalogo) {
-            tablasExistentes.reset();
             tiposDeTabla.clear();
             conexionCatalogo = conexion;
         }

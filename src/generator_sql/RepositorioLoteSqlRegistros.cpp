@@ -72,18 +72,11 @@ void RepositorioLoteSql::TablasPropias(const QString& solo) {
     }
     // Only a missing table is created: on SQLite even a CREATE that finds
     // its table waits for the write lock another generation holds.
-    // The catalogue asked once a connection: a table is not dropped under a
-    // running program, and one another station created meanwhile is
-    // created here only if missing (the engine's statement checks).
-    s_->delCatalogo(db_.conexion());
-    if (!s_->tablasExistentes) {
-        s_->tablasExistentes = db_.conexion()->tablas();
-    }
+    const QStringList existentes = db_.conexion()->tablas();
     for (const auto& [nombre, sql] : tablasPropias(capacidades().motor())) {
         if (solo.isEmpty() || nombre == solo) {
-            if (!s_->tablasExistentes->contains(nombre, Qt::CaseInsensitive)) {
+            if (!existentes.contains(nombre, Qt::CaseInsensitive)) {
                 directa(sql);
-                *s_->tablasExistentes << nombre;
             }
             s_->tablasCreadas.insert(nombre);
         }
