@@ -17,6 +17,10 @@
 //
 //   bench_lote sqlite 20000 [RONDAS]     template, the pairs, one line (RONDAS: 5)
 //   bench_lote postgresql 20000          (server from TARVELO_PG_HOST/PORT/USER)
+//   bench_lote latencia 20000 [RONDAS] [MS]  PostgreSQL MS ms away each way (10 unless
+//                                        given): both sides through latencia.py; with
+//                                        pg_stat_statements on the server, the
+//                                        statements each side sent
 //
 // For timing each side with an outside timer:
 //   bench_lote prepara sqlite 20000 DIR    template database in DIR
@@ -28,6 +32,10 @@
 // A side's figures are its process tree's own, taken by mide_proceso (wall,
 // user + system CPU of it and of every process it waited for, the largest
 // resident peak among them). On PostgreSQL the server's CPU is in neither.
+//
+// TARVELO_PG_PUERTO_LADOS (or the latencia command) points both sides, and
+// only them, at another port: a proxy in front of the server. The benchmark's
+// own connections (copies, comparisons, counts) still go straight to it.
 
 #include "BaseBanco.h"
 #include "utility_library/Programa.h"
@@ -40,6 +48,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QThread>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
@@ -71,6 +84,11 @@ const QStringList kArchivos = {QStringLiteral("CAMBIOS.TXT"), QStringLiteral("BA
 QString entorno(const char* n, const QString& defecto = QString()) {
     const QString v = qEnvironmentVariable(n);
     return v.isEmpty() ? defecto : v;
+}
+
+// The port the sides connect to: a proxy's when one is in front of the server.
+QString puertoLados() {
+    return entorno("TARVELO_PG_PUERTO_LADOS", entorno("TARVELO_PG_PORT", "5432"));
 }
 
 [[noreturn]] void falla(const QString& texto) {
@@ -162,6 +180,7 @@ struct Medida {
     double ms = 0;
     double cpu = 0;    // user + sys seconds of the process and the ones it waited for
     double picoMB = 0; // the largest resident peak among them
+    qint64 sentencias = -1; // statements the server saw from it (-1: not counted)
 };
 
 // Runs `programa` with `args` as a child through mide_proceso (standard
@@ -187,8 +206,22 @@ Medida correHijo(const QString& programa, const QStringList& args, const QString
     posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&acciones, 2, rutaMensajes.constData(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The sides reach the server through TARVELO_PG_PORT (the script) or
+    // their command line (the program): the proxy's port when there is one.
+    std::vector<QByteArray> variables;
+    for (char** e = environ; *e; ++e) {
+        if (!QByteArray(*e).startsWith("TARVELO_PG_PORT=")) {
+            variables.emplace_back(*e);
+        }
+    }
+    variables.push_back("TARVELO_PG_PORT=" + puertoLados().toLocal8Bit());
+    std::vector<char*> envp;
+    for (QByteArray& v : variables) {
+        envp.push_back(v.data());
+    }
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &acciones, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&pid, argv[0], &acciones, nullptr, argv.data(), envp.data()) != 0) {
         falla("no se pudo iniciar " + programa);
     }
     posix_spawn_file_actions_destroy(&acciones);
@@ -230,8 +263,7 @@ Medida porPrograma(const Base& b, const QString& salida, const QString& trabajo)
     const QString linea =
         b.pg ? QString("@Plataforma=POSTGRESQL; @server=%1; @Puerto=%2; @dbname=%3; @usuario=%4; "
                        "@Password=; @UsuarioLogeado=%5")
-                   .arg(entorno("TARVELO_PG_HOST", "127.0.0.1"), entorno("TARVELO_PG_PORT", "5432"),
-                        b.nombre, entorno("TARVELO_PG_USER", "postgres"), kUsuario)
+                   .arg(entorno("TARVELO_PG_HOST", "127.0.0.1"), puertoLados(), b.nombre, entorno("TARVELO_PG_USER", "postgres"), kUsuario)
              : QString("@Plataforma=SQLITE; @server=.; @dbname=%1; @usuario=%2; "
                        "@UsuarioLogeado=%2")
                    .arg(b.nombre, kUsuario);
@@ -397,6 +429,34 @@ struct Par {
     qint64 bytesCambios = 0, bytesBalanza = 0;
 };
 
+// Statements counted by the server's pg_stat_statements, when it has it.
+bool gCuenta = false;
+
+void reiniciaCuentas() {
+    enServidor("SELECT pg_stat_statements_reset()");
+}
+
+qint64 sentenciasDe(const Base& b) {
+    return filasDe(Base{true, "postgres"},
+                   "SELECT coalesce(sum(s.calls), 0) FROM pg_stat_statements s JOIN pg_database d "
+                   "ON d.oid = s.dbid WHERE d.datname = '" + b.nombre + "'")
+        .value(0)
+        .toLongLong();
+}
+
+// Whether the server counts statements: the extension made in its first database.
+bool cuentaSentencias() {
+    QSqlDatabase s = abre(Base{true, "postgres"}, "extension");
+    bool hay = QSqlQuery(s).exec("CREATE EXTENSION IF NOT EXISTS pg_stat_statements");
+    if (hay) {
+        hay = QSqlQuery(s).exec("SELECT pg_stat_statements_reset()");
+    }
+    s.close();
+    s = QSqlDatabase();
+    QSqlDatabase::removeDatabase("extension");
+    return hay;
+}
+
 // One pair on fresh copies of the template in `carpeta`, the program first
 // or second; with `completo` the tables are compared too.
 Par unPar(bool pg, int filas, const QString& carpeta, bool programaPrimero, bool completo) {
@@ -422,12 +482,20 @@ Par unPar(bool pg, int filas, const QString& carpeta, bool programaPrimero, bool
     const QString deConjunto = QDir(dir.path()).filePath("conjunto");
     Par p;
     for (int i = 0; i < 2; ++i) {
-        if ((i == 0) == programaPrimero) {
-            p.programa = porPrograma(nuestra, salida, dir.path());
+        const bool programa = (i == 0) == programaPrimero;
+        if (pg && gCuenta) {
+            reiniciaCuentas();
+        }
+        Medida& m = programa ? p.programa : p.conjunto;
+        if (programa) {
+            m = porPrograma(nuestra, salida, dir.path());
             aparta(salida, dePrograma);
         } else {
-            p.conjunto = porConjunto(otra, salida, dir.path());
+            m = porConjunto(otra, salida, dir.path());
             aparta(salida, deConjunto);
+        }
+        if (pg && gCuenta) {
+            m.sentencias = sentenciasDe(programa ? nuestra : otra);
         }
     }
     p.diferencias = diferencias(nuestra, otra, dePrograma, deConjunto, completo);
@@ -462,7 +530,7 @@ int pareado(bool pg, int filas, const QString& carpeta, int rondas) {
     const char* motor = pg ? "postgresql" : "sqlite";
     const Par primero = unPar(pg, filas, carpeta, true, true);
     QStringList dif = primero.diferencias;
-    std::vector<double> msP, msC, cpuP, cpuC, picoP, picoC, razon, razonCpu;
+    std::vector<double> msP, msC, cpuP, cpuC, picoP, picoC, razon, razonCpu, senP, senC;
     for (int i = 0; i < rondas && dif.isEmpty(); ++i) {
         const Par p = unPar(pg, filas, carpeta, i % 2 == 1, false);
         dif = p.diferencias;
@@ -474,6 +542,8 @@ int pareado(bool pg, int filas, const QString& carpeta, int rondas) {
         picoC.push_back(p.conjunto.picoMB);
         razon.push_back(p.programa.ms / p.conjunto.ms);
         razonCpu.push_back(p.programa.cpu / p.conjunto.cpu);
+        senP.push_back(double(p.programa.sentencias));
+        senC.push_back(double(p.conjunto.sentencias));
     }
     if (!dif.isEmpty()) {
         std::printf("motor=%s filas=%d SALIDAS DISTINTAS, sin razon:\n%s\n", motor, filas,
@@ -490,6 +560,10 @@ int pareado(bool pg, int filas, const QString& carpeta, int rondas) {
                 qPrintable(rango(cpuP, 2)), qPrintable(rango(picoP, 1)), qPrintable(rango(msC, 0)),
                 qPrintable(rango(cpuC, 2)), qPrintable(rango(picoC, 1)),
                 qPrintable(rango(razon, 2)), qPrintable(rango(razonCpu, 2)));
+    if (pg && gCuenta) {
+        std::printf("  sentencias en el servidor: programa %s conjunto %s\n",
+                    qPrintable(rango(senP, 0)), qPrintable(rango(senC, 0)));
+    }
     std::fflush(stdout);
     return 0;
 }
@@ -552,6 +626,50 @@ int unLado(const QString& lado, bool pg, int filas, const QString& carpeta) {
     return 0;
 }
 
+// The proxy that puts the server `ms` milliseconds away each way, on a free
+// port; the sides connect to it. Ends with the benchmark.
+void conLatencia(QProcess& proxy, int ms) {
+    // A port the system hands out free, and whether something listens on it.
+    const auto enlaza = [](int puerto, bool escucha) {
+        const int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(quint16(puerto));
+        int r = -1;
+        if (escucha) {
+            socklen_t largo = sizeof(a);
+            if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 &&
+                getsockname(s, reinterpret_cast<sockaddr*>(&a), &largo) == 0) {
+                r = ntohs(a.sin_port);
+            }
+        } else {
+            r = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+        }
+        close(s);
+        return r;
+    };
+    const int puerto = enlaza(0, true);
+    proxy.setProgram("python3");
+    proxy.setArguments({QDir(TARVELO_GUIONES).filePath("latencia.py"), QString::number(puerto),
+                        entorno("TARVELO_PG_PORT", "5432"), QString::number(ms)});
+    proxy.setProcessChannelMode(QProcess::ForwardedChannels);
+    proxy.start();
+    if (!proxy.waitForStarted()) {
+        falla("no se pudo iniciar latencia.py");
+    }
+    for (int i = 0; i < 100; ++i) {
+        if (enlaza(puerto, false) == 0) {
+            qputenv("TARVELO_PG_PUERTO_LADOS", QByteArray::number(puerto));
+            std::printf("latencia: %d ms cada sentido (proxy en el puerto %d)\n", ms, puerto);
+            std::fflush(stdout);
+            return;
+        }
+        QThread::msleep(50);
+    }
+    falla("latencia.py no escucha");
+}
+
 // Template and the pairs in a temporary folder.
 int unaCorrida(bool pg, int filas, int rondas) {
     QTemporaryDir dir;
@@ -584,10 +702,23 @@ int main(int argc, char** argv) {
         const bool pg = a[1].compare("postgresql", Qt::CaseInsensitive) == 0;
         return unLado(a[0], pg, a[2].toInt(), QDir(a[3]).absolutePath());
     }
+    QProcess proxy;
+    if (!a.isEmpty() && a[0] == "latencia") {
+        if (a.size() < 2) {
+            falla("uso: bench_lote latencia FILAS [RONDAS] [MS]");
+        }
+        conLatencia(proxy, a.size() >= 4 ? a[3].toInt() : 10);
+        gCuenta = cuentaSentencias();
+        const int r = unaCorrida(true, a[1].toInt(), a.size() >= 3 ? a[2].toInt() : 5);
+        proxy.kill();
+        proxy.waitForFinished();
+        return r;
+    }
     const int rondas = a.size() >= 3 ? a[2].toInt() : 5;
     if (a.size() < 2 || rondas < 1) {
         falla("uso: bench_lote sqlite|postgresql FILAS [RONDAS]");
     }
     const bool pg = a[0].compare("postgresql", Qt::CaseInsensitive) == 0;
+    gCuenta = pg && cuentaSentencias();
     return unaCorrida(pg, a[1].toInt(), rondas);
 }

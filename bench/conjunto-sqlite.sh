@@ -96,6 +96,13 @@ SELECT (SELECT coalesce(max(Codigo), 0) + 1 FROM MV_TARVELO), substr('$lista' ||
   FROM filas ORDER BY rowid;
 UPDATE V_MA_PRECIOS SET ESTADO = '1-M', CAMBIOCODBARRA = 0
  WHERE ID IN (SELECT ID FROM sel WHERE nomarcar = 0);
+-- the pending load's day, for the catch-up after a missed night (no earlier day here:
+-- the read is the program's, the window it would widen is empty)
+.output /dev/null
+SELECT max(Dia) FROM MV_TARVELO_CARGAS WHERE IdLista = '$lista';
+.output stdout
+INSERT INTO MV_TARVELO_CARGAS (Codigo, IdLista, Dia, RecuperaDesde, RecuperaHasta)
+SELECT max(Codigo), '$lista', '$hoy', NULL, NULL FROM MV_TARVELO;
 -- the price-alert check: zero, below cost, more than 50% away from the last price sent
 .output /dev/null
 SELECT count(*) FROM filas f

@@ -267,6 +267,18 @@ void SentenciaPreparada::ejecutaNativa(const QVariantList& valores) {
 }
 
 void SentenciaPreparada::ejecuta(const QVariantList& valores) {
+    ejecutaCon({}, valores);
+}
+
+void SentenciaPreparada::ejecutaTras(const QStringList& antes, const QVariantList& valores) {
+    if (!antes.isEmpty() && !sinPreparar_) {
+        throw FalloKX(NumerosADO::ErrorSql,
+                      QStringLiteral("Una sentencia preparada no se envía tras otras."), rutina_);
+    }
+    ejecutaCon(antes, valores);
+}
+
+void SentenciaPreparada::ejecutaCon(const QStringList& antes, const QVariantList& valores) {
     for (int intento = 1;; ++intento) {
         try {
             prepara();
@@ -281,8 +293,19 @@ void SentenciaPreparada::ejecuta(const QVariantList& valores) {
             }
             q_->setForwardOnly(!desplazable_);
             if (sinPreparar_) {
-                if (!q_->exec(ConValores(textoMotor_, valores, *q_->driver(), rutina_))) {
+                QString texto = ConValores(textoMotor_, valores, *q_->driver(), rutina_);
+                if (!antes.isEmpty()) {
+                    texto = antes.join(QStringLiteral("; ")) + QStringLiteral("; ") + texto;
+                }
+                if (!q_->exec(texto)) {
                     falla(*q_);
+                }
+                // Each statement before this one gave a result of its own;
+                // the one that failed ends the text there.
+                for (qsizetype i = 0; i < antes.size(); ++i) {
+                    if (!q_->nextResult()) {
+                        falla(*q_);
+                    }
                 }
                 return;
             }
@@ -358,6 +381,29 @@ QVariant SentenciaPreparada::valor(int columna) const {
         }
     }
     return q_ ? q_->value(columna) : QVariant();
+}
+
+QList<QVariantList> SentenciaPreparada::porDelante(const QList<int>& columnas) const {
+    QList<QVariantList> r;
+    if (nativa_ || !q_ || !desplazable_ || !q_->isActive()) {
+        return r;
+    }
+    vigente();
+    QSqlQuery& q = const_cast<QSqlQuery&>(*q_);
+    const int aqui = q.at();
+    if (aqui < 0) {
+        return r;
+    }
+    while (q.next()) {
+        QVariantList fila;
+        fila.reserve(columnas.size());
+        for (const int c : columnas) {
+            fila << q.value(c);
+        }
+        r << fila;
+    }
+    q.seek(aqui);
+    return r;
 }
 
 int SentenciaPreparada::columna(const QString& nombre) const {

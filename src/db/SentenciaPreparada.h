@@ -31,8 +31,18 @@ public:
     // Runs with `valores` bound in order; the result (if any) is then read
     // with siguiente()/valor().
     void ejecuta(const QVariantList& valores);
+    // The same run with `antes` (statements in the engine's own SQL, such as
+    // savepoints) sent first in the same round trip, where the engine takes
+    // several statements in one text (CapacidadesMotor::sentenciasEncadenadas)
+    // and the statement is not prepared (fijaSinPreparar); the result is this
+    // statement's. A failure of any of them is this statement's failure.
+    void ejecutaTras(const QStringList& antes, const QVariantList& valores);
     bool siguiente();
     QVariant valor(int columna) const;
+    // In a scrollable result: the values of `columnas` of the rows after
+    // the current one, already in the client, in order; the current row
+    // stays current. Empty otherwise.
+    QList<QVariantList> porDelante(const QList<int>& columnas) const;
     int columna(const QString& nombre) const;
     // The result's column names, in order.
     QStringList nombres() const;
@@ -66,6 +76,7 @@ private:
     // A failure the connection already treated: this statement's routine
     // named, the layer's log line written, thrown to the caller.
     [[noreturn]] void anotaYLanza(const FalloKX& f);
+    void ejecutaCon(const QStringList& antes, const QVariantList& valores);
 
     // SQLite: the statement prepared on the file's handle itself, its values
     // bound by type straight from the list and its columns read into

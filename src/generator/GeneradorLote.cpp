@@ -179,10 +179,6 @@ const Pasos& pasos() {
 
 // Articles whose scale data are asked for at once.
 constexpr int kArticulosPorBloque = 2000;
-// Rows written in one step where the engine takes blocks: few round trips,
-// and a statement of a few thousand values.
-constexpr int kFilasPorEnvio = 200;
-
 // The identifier of the row's source.
 qint64 identificador(const FilasLote& filas, int fila) {
     const QString id = filas.Texto(fila, FilaNovedad::Id).trimmed();
@@ -476,7 +472,8 @@ std::optional<GeneradorLote::Fallo> GeneradorLote::Corre(const Intento& intento,
     // Rows whose records are ready, written a block at a time where the
     // engine takes blocks, otherwise each as soon as it is ready.
     std::vector<FilaLista> listas;
-    const int porEnvio = !intento.regeneracion && repo.GrabaEnBloques() ? kFilasPorEnvio : 1;
+    const int porEnvio =
+        !intento.regeneracion && repo.GrabaEnBloques() ? std::max(1, repo.FilasPorBloque()) : 1;
     const auto escribe = [&] {
         const bool sigue = Escribe(listas, intento, archivos, r, paso);
         if (!sigue && fallo && fallo->fila == 0) {

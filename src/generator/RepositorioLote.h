@@ -216,6 +216,9 @@ public:
                            const std::optional<PrecioAMarcar>& marca) = 0;
     // Whether the open generation's rows can be written a block at a time.
     virtual bool GrabaEnBloques() const { return false; }
+    // Rows per block where they go in blocks: a block costs a round trip, and
+    // a statement with that many rows' values.
+    virtual int FilasPorBloque() const { return 200; }
     // Writes the rows in one step, as GrabaFila would one after another in
     // their order, where a price row given twice is marked by the first:
     // true, with each row's answer in `grabadas`. False, with nothing

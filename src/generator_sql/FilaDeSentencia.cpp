@@ -3,6 +3,7 @@
 #include "db/SentenciaPreparada.h"
 #include "utility_library/ErrorKX.h"
 #include "utility_library/QlTexto.h"
+#include "utility_library/QlUtil.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -95,6 +96,7 @@ bool CursorSentencia::leeFila() {
     }
     s_->termina();
     s_->ejecuta({});
+    ++bloques_;
     filasDelBloque_ = 0;
     if (!s_->siguiente()) {
         return false;
@@ -118,6 +120,38 @@ void CursorSentencia::siguiente() {
 QVariant CursorSentencia::valor(int i) const {
     const QVariant v = copia_ ? filas_[pos_][i] : s_->valor(i);
     return fechasComoTexto_ ? comoFecha(v) : v;
+}
+
+QStringList CursorSentencia::porDelante(const QString& columna, const QString& si,
+                                        int hasta) const {
+    QStringList r;
+    const int c = indice(columna);
+    const int f = indice(si);
+    if (!hay_ || c < 0 || f < 0) {
+        return r;
+    }
+    const auto toma = [&](const QVariant& clave, const QVariant& filtro) {
+        if (!filtro.isNull() && !QlUtil::NoNulo(filtro).trimmed().isEmpty()) {
+            r << QlUtil::NoNulo(clave);
+        }
+    };
+    if (copia_) {
+        for (int i = pos_; i < filas_.size() && i - pos_ < hasta; ++i) {
+            toma(filas_[i][c], filas_[i][f]);
+        }
+        return r;
+    }
+    if (bloque_ == 0) {
+        return r;
+    }
+    toma(s_->valor(c), s_->valor(f));
+    for (const QVariantList& fila : s_->porDelante({c, f})) {
+        if (r.size() >= hasta) {
+            break;
+        }
+        toma(fila[0], fila[1]);
+    }
+    return r;
 }
 
 void CursorSentencia::registraEn(CursorSentencia** registro) {

@@ -36,6 +36,14 @@ public:
     // when there is no such article. Empty when the row cannot say.
     std::optional<std::optional<ArticuloLote>> articulo(const QString& idArticulo) const;
 
+    // The text of `columna` of the current row and of the later rows already
+    // in the client (the rest of a fetched block, at most `hasta` rows), for
+    // the rows whose `si` is neither null nor blank; empty where the rows
+    // come from the engine one at a time.
+    QStringList porDelante(const QString& columna, const QString& si, int hasta) const;
+    // The blocks fetched so far (each copy or statement result counts as one).
+    int bloques() const { return bloques_; }
+
     int total() const override { return total_; }
     bool hay() const override { return hay_; }
     void siguiente() override;
@@ -54,6 +62,7 @@ private:
     CursorSentencia** registro_ = nullptr;
     int bloque_ = 0;
     int filasDelBloque_ = 0;
+    int bloques_ = 1;
     int total_ = 0;
     bool hay_ = false;
     bool copia_ = false;

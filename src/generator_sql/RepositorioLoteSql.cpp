@@ -6,6 +6,7 @@
 #include "db/SentenciaPreparada.h"
 #include "db/TextoSql.h"
 #include "db/motores/Motor.h"
+#include "generator/FormatoNovedad.h"
 #include "generator_sql/FilaDeSentencia.h"
 #include "runtime/ModGlobal.h"
 #include "schema/TablaLote.h"
@@ -97,6 +98,9 @@ std::unique_ptr<CursorOrigen> RepositorioLoteSql::abre(const QString& desde, con
                                                        const QVariantList& valores,
                                                        const QString& rutina, bool conArticulo) {
     s_->tipos.clear();
+    s_->transmitidos.clear();
+    s_->listaTransmitidos = QString();
+    s_->bloqueTransmitidos = 0;
     const CapacidadesMotor c = capacidades();
     SentenciaPreparada cuenta(db_, QStringLiteral("SELECT COUNT(*) AS Total") + desde, rutina);
     cuenta.ejecuta(valores);
@@ -328,8 +332,97 @@ QString RepositorioLoteSql::DescripcionTipo(const QString& tipo) {
     return r;
 }
 
+namespace {
+// The latest row of a list's article that has a date.
+const QString kUltimoDeArticulo =
+    QStringLiteral(" FROM MV_TARVELO WHERE IDLISTA = ? AND CodInterno = %1 AND Fecha IS NOT NULL "
+                   "ORDER BY Fecha DESC, ID DESC");
+// Codes asked in one query of the last prices sent: a fetched block's rows.
+constexpr int kUltimosPorConsulta = kBloqueCursor;
+} // namespace
+
+bool RepositorioLoteSql::ultimosPorCodigo(
+    const QString& lista, const QStringList& codigos,
+    const std::function<void(const QString&, const std::optional<QString>&)>& responde) {
+    // Each code answered as UltimoPrecioTransmitido answers it, by one probe
+    // of the batch table's index, many codes in one query. Every query the
+    // same size (the last code repeated), so one prepared statement serves
+    // them all.
+    const QString consulta = capacidades().motor().porCadaClave(
+        QStringLiteral("SELECT 1 AS kx_hay, Precio") +
+            kUltimoDeArticulo.arg(QStringLiteral("kx_claves.kx_clave")) +
+            QStringLiteral(" LIMIT 1"),
+        kUltimosPorConsulta);
+    if (consulta.isEmpty()) {
+        return false;
+    }
+    SentenciaPreparada& s =
+        sentencia(s_->ultimosPorCodigo, consulta, QStringLiteral("CargaNovedades"));
+    for (qsizetype desde = 0; desde < codigos.size(); desde += kUltimosPorConsulta) {
+        const qsizetype hasta = std::min<qsizetype>(desde + kUltimosPorConsulta, codigos.size());
+        QVariantList valores;
+        valores.reserve(kUltimosPorConsulta + 1);
+        for (qsizetype i = 0; i < kUltimosPorConsulta; ++i) {
+            valores << codigos[std::min(desde + i, hasta - 1)];
+        }
+        valores << lista;
+        s.ejecuta(valores);
+        while (s.siguiente()) {
+            const qsizetype n = desde + s.valor(0).toLongLong() - 1;
+            if (n >= desde && n < hasta) {
+                responde(codigos[n], s.valor(1).isNull()
+                                         ? std::optional<QString>()
+                                         : std::optional<QString>(QlUtil::NoNulo(s.valor(2))));
+            }
+        }
+        s.termina();
+    }
+    return true;
+}
+
+bool RepositorioLoteSql::ultimosDelBloque(const QString& lista, const QString& codInterno) {
+    // Where the engine answers many keys in one query and the source's rows
+    // come in blocks, the offers of the rest of the block are asked together
+    // the first time one of them is asked: one round trip per block instead
+    // of one per offer. The codes are those the loader makes of each row
+    // with offer dates; a code it asks that is not among them is asked alone.
+    CursorSentencia* cursor = s_->conArticulo;
+    if (!cursor || (s_->bloqueTransmitidos == cursor->bloques() && lista == s_->listaTransmitidos) ||
+        capacidades().motor().porCadaClave(QString(), 1).isEmpty()) {
+        return false;
+    }
+    QStringList codigos{codInterno};
+    for (const QString& id : cursor->porDelante(QStringLiteral("IdArticulo"),
+                                                QStringLiteral("FHOFERTADESDE"),
+                                                kUltimosPorConsulta - 1)) {
+        const QString c = FormatoNovedad::CodInterno(id);
+        if (c != codInterno) {
+            codigos << c;
+        }
+    }
+    if (lista != s_->listaTransmitidos) {
+        s_->transmitidos.clear();
+        s_->listaTransmitidos = lista;
+    }
+    s_->bloqueTransmitidos = cursor->bloques();
+    ultimosPorCodigo(lista, codigos,
+                     [&](const QString& codigo, const std::optional<QString>& precio) {
+                         s_->transmitidos.insert(codigo, precio);
+                     });
+    return s_->transmitidos.contains(codInterno);
+}
+
 std::optional<QString> RepositorioLoteSql::UltimoPrecioTransmitido(const QString& lista,
                                                                    const QString& codInterno) {
+    if (lista == s_->listaTransmitidos) {
+        const auto visto = s_->transmitidos.constFind(codInterno);
+        if (visto != s_->transmitidos.constEnd()) {
+            return *visto;
+        }
+    }
+    if (ultimosDelBloque(lista, codInterno)) {
+        return s_->transmitidos.value(codInterno);
+    }
     // The price of the latest batch date, the last row of that date: one
     // round trip (rows without a date never count, as in MAX).
     SentenciaPreparada& p = sentencia(

@@ -51,6 +51,7 @@ public:
     bool GrabaFila(qint64 codigo, const FilaAGrabar& fila,
                    const std::optional<PrecioAMarcar>& marca) override;
     bool GrabaEnBloques() const override;
+    int FilasPorBloque() const override;
     bool GrabaBloque(qint64 codigo, const std::vector<FilaDeBloque>& filas,
                      std::vector<bool>& grabadas) override;
     void EstampaFila(qint64 id, const QString& marcaTiempo) override;
@@ -88,6 +89,15 @@ private:
                                        const QVariantList& valores, const QString& rutina,
                                        bool conArticulo = false);
     QVariant fecha(const QDate& d) const;
+    // Asks the last prices sent of the offers of the source's current block
+    // together with `codInterno`'s; true when `codInterno`'s is now known.
+    bool ultimosDelBloque(const QString& lista, const QString& codInterno);
+    // The last price sent of each of `codigos` (none: never sent), told to
+    // `responde` code by code, in few queries where the engine answers many
+    // keys at once; false, with nothing asked, where it does not.
+    bool ultimosPorCodigo(const QString& lista, const QStringList& codigos,
+                          const std::function<void(const QString&, const std::optional<QString>&)>&
+                              responde);
     // Whether a source row can bring its article by a join on the article
     // master's row id (an ordinary table on SQLite).
     bool articulosConIdDeFila();

@@ -50,6 +50,7 @@ void RepositorioLoteSql::IniciaGeneracion() {
     }
     s_->fechaTexto = QString(); // bound afresh for this connection's engine
     s_->puntoAbierto = false;
+    s_->puntoBloqueAbierto = false;
     s_->anticipados.clear(); // the articles may have changed since
     s_->enGeneracion = false;
     s_->bloqueSeparado = capacidades().bloquesSeparados;
@@ -216,13 +217,23 @@ QStringList RepositorioLoteSql::TiposDe(const QString& tabla, const QStringList&
     if (catalogo.isEmpty()) {
         return {};
     }
-    SentenciaPreparada tipos(db_, catalogo, QStringLiteral("cmdExportar"));
-    tipos.ejecuta({});
-    QHash<QString, QString> tipo;
-    while (tipos.siguiente()) {
-        tipo.insert(tipos.valor(0).toString().toLower(), tipos.valor(1).toString());
+    // Asked once a connection: every generation would ask the same.
+    s_->delCatalogo(db_.conexion());
+    auto leido = s_->tiposDeTabla.constFind(tabla);
+    if (leido == s_->tiposDeTabla.constEnd()) {
+        SentenciaPreparada tipos(db_, catalogo, QStringLiteral("cmdExportar"));
+        tipos.ejecuta({});
+        QHash<QString, QString> t;
+        while (tipos.siguiente()) {
+            t.insert(tipos.valor(0).toString().toLower(), tipos.valor(1).toString());
+        }
+        tipos.termina();
+        if (t.isEmpty()) {
+            return {}; // no such table (yet): asked again next time
+        }
+        leido = s_->tiposDeTabla.insert(tabla, t);
     }
-    tipos.termina();
+    const QHash<QString, QString>& tipo = *leido;
     QStringList r;
     for (const QString& columna : columnas) {
         const QString t = tipo.value(columna.toLower());
@@ -239,31 +250,26 @@ QStringList RepositorioLoteSql::ColumnasInsercion() {
 }
 
 QString RepositorioLoteSql::TextoBloque(int filas) const {
-    // Every value cast to its column's type, as in the single row's
-    // statement. The price rows of the block are marked once each, on the
-    // state seen at load when there is one; a row goes in when it marks no
-    // price row, marks whatever its state, or its price row was marked. The
-    // rows go in in their order, so the table numbers them as one by one.
+    // Each column of the block's rows comes as one array of its column's
+    // type (unnest), so the statement is the same short text for a block of
+    // any size: the server parses and plans a few dozen values, not every
+    // row's. The price rows of the block are marked once each, on the state
+    // seen at load when there is one; a row goes in when it marks no price
+    // row, marks whatever its state, or its price row was marked. The rows go
+    // in in their order, so the table numbers them as one by one. (An array
+    // type is written "t ARRAY": brackets are the suite's quoted names.)
+    (void)filas;
     const QStringList columnas = ColumnasInsercion();
-    QString fila = QStringLiteral("(");
+    QString arreglos;
     for (int i = 0; i < s_->tiposBloque.size(); ++i) {
-        fila += (i ? QStringLiteral(", CAST(? AS ") : QStringLiteral("CAST(? AS ")) +
-                s_->tiposBloque[i] + QLatin1Char(')');
-    }
-    fila += QLatin1Char(')');
-    QString valores;
-    valores.reserve((fila.size() + 2) * filas);
-    for (int i = 0; i < filas; ++i) {
-        if (i) {
-            valores += QStringLiteral(", ");
-        }
-        valores += fila;
+        arreglos += (i ? QStringLiteral(", CAST(? AS ") : QStringLiteral("CAST(? AS ")) +
+                    s_->tiposBloque[i] + QStringLiteral(" ARRAY)");
     }
     const QString lista = columnas.join(QStringLiteral(", "));
     return QStringLiteral("WITH d (kx_n, kx_marca, kx_estado, ") + lista +
-           QStringLiteral(") AS (VALUES ") + valores +
+           QStringLiteral(") AS (SELECT * FROM unnest(") + arreglos +
            QStringLiteral(
-               "), m AS (UPDATE V_MA_PRECIOS p SET ESTADO = '1-M', CAMBIOCODBARRA = 0 "
+               ")), m AS (UPDATE V_MA_PRECIOS p SET ESTADO = '1-M', CAMBIOCODBARRA = 0 "
                "FROM (SELECT DISTINCT kx_marca, kx_estado FROM d WHERE kx_marca IS NOT "
                "NULL) x WHERE p.ID = ANY (ARRAY(SELECT kx_marca FROM d WHERE kx_marca "
                "IS NOT NULL)) AND p.ID = x.kx_marca AND (x.kx_estado IS NULL OR "
@@ -274,6 +280,44 @@ QString RepositorioLoteSql::TextoBloque(int filas) const {
            QStringLiteral(" FROM e ORDER BY kx_n) SELECT kx_n FROM e");
 }
 
+namespace {
+// The values of a block's rows (`porFila` to a row) as one array literal per
+// column, each element the text a literal of its value would hold.
+QVariantList enArreglos(const QVariantList& valores, int porFila) {
+    const qsizetype filas = porFila > 0 ? valores.size() / porFila : 0;
+    QVariantList r;
+    r.reserve(porFila);
+    for (int c = 0; c < porFila; ++c) {
+        QString a;
+        a.reserve(int(filas) * 12 + 2);
+        a += QLatin1Char('{');
+        for (qsizetype f = 0; f < filas; ++f) {
+            if (f) {
+                a += QLatin1Char(',');
+            }
+            const QVariant& v = valores[f * porFila + c];
+            if (v.isNull()) {
+                a += QStringLiteral("NULL");
+                continue;
+            }
+            const QString t = v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate)
+                                                              : v.toString();
+            a += QLatin1Char('"');
+            for (const QChar ch : t) {
+                if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) {
+                    a += QLatin1Char('\\');
+                }
+                a += ch;
+            }
+            a += QLatin1Char('"');
+        }
+        a += QLatin1Char('}');
+        r << a;
+    }
+    return r;
+}
+} // namespace
+
 bool RepositorioLoteSql::GrabaEnBloques() const {
     return s_->enGeneracion && (!s_->tiposBloque.isEmpty() || s_->bloqueSeparado);
 }
@@ -281,6 +325,13 @@ bool RepositorioLoteSql::GrabaEnBloques() const {
 namespace {
 const QString kPuntoBloque = QStringLiteral("bloque_lote");
 } // namespace
+
+int RepositorioLoteSql::FilasPorBloque() const {
+    // Where a block and its savepoints go in one text, a block is one round
+    // trip to a server that may be far away: fewer, larger blocks (a fetched
+    // block's worth of rows). Elsewhere a statement of a few thousand values.
+    return capacidades().sentenciasEncadenadas && !s_->tiposBloque.isEmpty() ? 2000 : 200;
+}
 
 QVariantList RepositorioLoteSql::valoresDeBloque(qint64 codigo,
                                                  const std::vector<FilaDeBloque>& filas) {
@@ -308,8 +359,13 @@ void RepositorioLoteSql::deshaceBloque(const FalloKX& f, const CapacidadesMotor&
     // gave up on is not waited for again row by row.
     const bool agotada = db_.conexion() && db_.conexion()->bloqueada();
     const FalloKX contado = esperaAgotada(f, kPreciosTomados, false);
-    directa(c.vuelveAPunto(kPuntoBloque));
-    directa(c.liberaPunto(kPuntoBloque));
+    s_->puntoBloqueAbierto = false;
+    if (c.sentenciasEncadenadas) {
+        directa(c.vuelveAPunto(kPuntoBloque) + QStringLiteral("; ") + c.liberaPunto(kPuntoBloque));
+    } else {
+        directa(c.vuelveAPunto(kPuntoBloque));
+        directa(c.liberaPunto(kPuntoBloque));
+    }
     if (agotada) {
         throw contado;
     }
@@ -338,16 +394,13 @@ bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloq
         return GrabaBloqueSeparado(codigo, filas, grabadas);
     }
     const int n = int(filas.size());
-    std::unique_ptr<SentenciaPreparada>& s = s_->bloques[n];
-    const QVariantList valores = valoresDeBloque(codigo, filas);
+    const CapacidadesMotor c = capacidades();
+    // The rows as arrays: one statement for every size.
+    std::unique_ptr<SentenciaPreparada>& s = s_->bloques[0];
+    const QVariantList valores =
+        enArreglos(valoresDeBloque(codigo, filas), int(s_->tiposBloque.size()));
     std::vector<bool> r(size_t(n), false);
-    const bool escrito = BajoPuntoDeBloque([&] {
-        if (!s) {
-            s = std::make_unique<SentenciaPreparada>(db_, TextoBloque(n),
-                                                     QStringLiteral("cmdExportar"));
-        }
-        SentenciaPreparada& b = *s;
-        b.ejecuta(valores);
+    const auto lee = [&](SentenciaPreparada& b) {
         while (b.siguiente()) {
             const int i = b.valor(0).toInt();
             if (i >= 0 && i < n) {
@@ -355,11 +408,52 @@ bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloq
             }
         }
         b.termina();
-    });
-    if (escrito) {
-        grabadas = std::move(r);
+    };
+    if (!c.sentenciasEncadenadas) {
+        const bool escrito = BajoPuntoDeBloque([&] {
+            if (!s) {
+                s = std::make_unique<SentenciaPreparada>(db_, TextoBloque(n),
+                                                         QStringLiteral("cmdExportar"));
+            }
+            s->ejecuta(valores);
+            lee(*s);
+        });
+        if (escrito) {
+            grabadas = std::move(r);
+        }
+        return escrito;
     }
-    return escrito;
+    // One round trip a block: the savepoint of the last block (and of a
+    // row written alone since) let go, this block's set and the block, in
+    // one text. The block's statement is sent with its values, unprepared:
+    // each block is one statement, and a server-side preparation would cost
+    // a round trip of its own for each size. The last savepoint goes with
+    // the commit.
+    QStringList antes;
+    if (s_->puntoAbierto) {
+        antes << c.liberaPunto(kPunto);
+        s_->puntoAbierto = false;
+    }
+    if (s_->puntoBloqueAbierto) {
+        antes << c.liberaPunto(kPuntoBloque);
+    }
+    antes << c.puntoGuardado(kPuntoBloque);
+    s_->puntoBloqueAbierto = false;
+    try {
+        if (!s) {
+            s = std::make_unique<SentenciaPreparada>(db_, TextoBloque(n),
+                                                     QStringLiteral("cmdExportar"));
+            s->fijaSinPreparar(true);
+        }
+        s->ejecutaTras(antes, valores);
+        lee(*s);
+    } catch (const FalloKX& f) {
+        deshaceBloque(f, c);
+        return false;
+    }
+    s_->puntoBloqueAbierto = true;
+    grabadas = std::move(r);
+    return true;
 }
 
 bool RepositorioLoteSql::GrabaBloqueSeparado(qint64 codigo, const std::vector<FilaDeBloque>& filas,
@@ -547,12 +641,14 @@ void RepositorioLoteSql::ConfirmaGeneracion() {
         throw FalloKX(3709, kCerrada, QStringLiteral("cmdExportar"));
     }
     s_->puntoAbierto = false; // the commit lets go of it
+    s_->puntoBloqueAbierto = false;
     s_->enGeneracion = false;
     db_.conexion()->CommitTrans();
 }
 
 void RepositorioLoteSql::DescartaGeneracion() {
     s_->puntoAbierto = false;
+    s_->puntoBloqueAbierto = false;
     s_->enGeneracion = false;
     try {
         if (db_.conexion() && db_.conexion()->nivelTransaccion() > 0) {

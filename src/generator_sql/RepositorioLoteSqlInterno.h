@@ -31,8 +31,18 @@ struct RepositorioLoteSql::Sentencias {
         balanzaEnBloque, marca, marcaEnEstado, insercion, estampa, guarda, libera, marcaEInserta,
         anotaPublicacion, publicacionHecha, pendientes, ultimosPrecios, anotaAlerta, anotaArchivo,
         archivos, archivosConHuella, ultimaCarga, anotaCarga, anotaIncompleta, ultimaFila,
-        enviadasDesde;
+        enviadasDesde, ultimosPorCodigo;
     bool tablasPropias = false;
+    // The column types the catalogue gave, by table, once a connection.
+    QHash<QString, QHash<QString, QString>> tiposDeTabla;
+    // The connection those answers came from: another one asks again.
+    const void* conexionCatalogo = nullptr;
+    void delCatalogo(const void* conexion) {
+        if (conexion != conexionCatalogo) {
+            tiposDeTabla.clear();
+            conexionCatalogo = conexion;
+        }
+    }
     // The program's own tables created one by one where a load needs one.
     QSet<QString> tablasCreadas;
     // The conditional mark and the insert as one statement, where the engine
@@ -46,6 +56,9 @@ struct RepositorioLoteSql::Sentencias {
     // The last row's savepoint is still set, to be let go with the next
     // row's savepoint statement (or by the commit).
     bool puntoAbierto = false;
+    // The last block's savepoint is still set, to be let go in the text of
+    // the next block (or by the commit).
+    bool puntoBloqueAbierto = false;
     // The type of each value of a block row, for a cast (empty: no blocks):
     // its place, the price row and its state at load, then the batch row.
     QStringList tiposBloque;
@@ -63,6 +76,13 @@ struct RepositorioLoteSql::Sentencias {
     // Type descriptions read during one load: a list has few types and many
     // rows. Emptied whenever a source query opens.
     QHash<QString, QString> tipos;
+    // The last price sent for each article of the offers of the source's
+    // block asked together (none: never sent), by CodInterno, for the list
+    // `listaTransmitidos`; the source's block they were asked for. Emptied
+    // whenever a source query opens.
+    QHash<QString, std::optional<QString>> transmitidos;
+    QString listaTransmitidos;
+    int bloqueTransmitidos = 0;
     // The scale articles asked for together, by key (none: no such article).
     QHash<QString, std::optional<ArticulosBalanza::Articulo>> anticipados;
 };

@@ -87,6 +87,15 @@ void RepositorioLoteSql::TablasPropias(const QString& solo) {
 QHash<QString, QString>
 RepositorioLoteSql::UltimosPreciosTransmitidos(const QString& lista,
                                                const QStringList& codInternos) {
+    QHash<QString, QString> r;
+    if (ultimosPorCodigo(lista, codInternos,
+                         [&](const QString& codigo, const std::optional<QString>& precio) {
+                             if (precio) {
+                                 r.insert(codigo.trimmed(), *precio);
+                             }
+                         })) {
+        return r;
+    }
     // One query per block of codes instead of one per article; every block
     // the same size (the last one repeats its last code), so one prepared
     // statement serves them all. The first row of each code is its latest.
@@ -97,7 +106,6 @@ RepositorioLoteSql::UltimosPreciosTransmitidos(const QString& lista,
             marcas(kCodigosPorConsulta) +
             QStringLiteral(") ORDER BY CodInterno, Fecha DESC, ID DESC"),
         QStringLiteral("cmdExportar"));
-    QHash<QString, QString> r;
     for (qsizetype desde = 0; desde < codInternos.size(); desde += kCodigosPorConsulta) {
         QVariantList valores{lista};
         for (qsizetype i = 0; i < kCodigosPorConsulta; ++i) {

@@ -689,6 +689,64 @@ TEST_P(FallasLoteTest, UltimoPrecioTransmitido) {
     EXPECT_EQ(repositorio->UltimoPrecioTransmitido("1", "000000003"),
               std::optional<QString>("000000600"));
     EXPECT_EQ(repositorio->UltimoPrecioTransmitido("2", "000000003"), std::nullopt);
+    // A price stored as null was still sent: as nothing.
+    esquema->filaLote(
+        {.codigo = 5, .idLista = "1", .fecha = kHoy, .codInterno = "000000004", .precio = "1"});
+    esquema->ejecuta("UPDATE MV_TARVELO SET Precio = NULL WHERE CodInterno = '000000004'");
+    EXPECT_EQ(repositorio->UltimoPrecioTransmitido("1", "000000004"), std::optional<QString>(""));
+    // Many codes asked at once answer as each one alone, by the code trimmed.
+    const QHash<QString, QString> esperados = {
+        {"000000001", "000000300"}, {"000000003", "000000600"}, {"000000004", ""}};
+    EXPECT_EQ(repositorio->UltimosPreciosTransmitidos(
+                  "1", {"000000001", "000000002", "000000003  ", "000000004", "000000009"}),
+              esperados);
+}
+
+// Blocks one after another, a row written alone between them and a block
+// that fails among them: only the failing block is undone, and everything
+// else stays in its order, as written one by one.
+TEST_P(FallasLoteTest, BloquesSeguidosDeshacenSoloElQueFalla) {
+    const QString fecha = Regional::fechaCorta(kHoy);
+    const auto fila = [&](const QString& cod) {
+        FilaAGrabar f;
+        f.fecha = fecha;
+        f.valores = QStringList(TablaLote::ColumnasGrabadas().size(), QString());
+        f.valores[TablaLote::Grabada::IdLista] = "1";
+        f.valores[TablaLote::Grabada::Fecha] = fecha;
+        f.valores[TablaLote::Grabada::CodInterno] = "000" + cod;
+        f.valores[TablaLote::Grabada::Precio] = "000100000";
+        return f;
+    };
+    const auto bloque = [&](const QString& a, const QString& b) {
+        return std::vector<FilaDeBloque>{{fila(a), std::nullopt}, {fila(b), std::nullopt}};
+    };
+    base().fallaAlInsertar("falla_bloque", "MV_TARVELO", "NEW.CodInterno = '000000999'");
+    repositorio->IniciaGeneracion();
+    if (!repositorio->GrabaEnBloques()) {
+        repositorio->DescartaGeneracion();
+        base().quitaFalla("falla_bloque", "MV_TARVELO");
+        GTEST_SKIP() << "el motor no graba en bloques";
+    }
+    std::vector<bool> g;
+    EXPECT_TRUE(repositorio->GrabaBloque(9, bloque("000001", "000002"), g));
+    EXPECT_TRUE(repositorio->GrabaFila(9, fila("000003"), std::nullopt));
+    EXPECT_TRUE(repositorio->GrabaBloque(9, bloque("000004", "000005"), g));
+    EXPECT_FALSE(repositorio->GrabaBloque(9, bloque("000006", "000999"), g));
+    EXPECT_TRUE(repositorio->GrabaFila(9, fila("000006"), std::nullopt));
+    EXPECT_THROW(repositorio->GrabaFila(9, fila("000999"), std::nullopt), FalloKX);
+    EXPECT_TRUE(repositorio->GrabaBloque(9, bloque("000007", "000008"), g));
+    EXPECT_FALSE(repositorio->GrabaBloque(9, bloque("000999", "000009"), g));
+    EXPECT_TRUE(repositorio->GrabaBloque(9, bloque("000009", "000010"), g));
+    repositorio->ConfirmaGeneracion();
+    base().quitaFalla("falla_bloque", "MV_TARVELO");
+    QStringList codigos;
+    for (const QVariant& v :
+         esquema->valores("SELECT CodInterno FROM MV_TARVELO WHERE Codigo = 9 ORDER BY ID")) {
+        codigos << v.toString().trimmed();
+    }
+    EXPECT_EQ(codigos, QStringList({"000000001", "000000002", "000000003", "000000004",
+                                    "000000005", "000000006", "000000007", "000000008",
+                                    "000000009", "000000010"}));
 }
 
 // Offer dates stored with a (midnight) time part are days like any other.

@@ -121,6 +121,10 @@ QString Motor::buscaPorClaves(const QString& columnas, const QString& tabla, con
            QStringLiteral(" WHERE ") + clave + QStringLiteral(" IN (") + marcas + QLatin1Char(')');
 }
 
+QString Motor::porCadaClave(const QString&, int) const {
+    return QString();
+}
+
 QString Motor::tiposDeColumnas(const QString&) const {
     return QString();
 }

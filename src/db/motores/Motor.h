@@ -123,6 +123,13 @@ public:
     // matched by several rows may give only one of them.
     virtual QString buscaPorClaves(const QString& columnas, const QString& tabla,
                                    const QString& clave, int cantidad) const;
+    // A query that runs `subconsulta` once for each of `cantidad` keys (value
+    // marks, first in the text), one row per key in the keys' order: the
+    // key's place from 1, then the subquery's columns (null where it gave
+    // no row). The subquery names its key kx_claves.kx_clave and compares it
+    // as it would compare a bound text. Empty: the engine has none, and the
+    // keys are asked one by one.
+    virtual QString porCadaClave(const QString& subconsulta, int cantidad) const;
 
     // --- the suite's SQL Server statements on this engine (Dialecto)
     // They are rewritten into this engine's SQL; false: they run as written

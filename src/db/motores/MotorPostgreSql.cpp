@@ -166,3 +166,16 @@ QString MotorPostgreSql::buscaPorClaves(const QString& columnas, const QString& 
            QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + clave +
            QStringLiteral(" = kx_claves.kx_clave LIMIT 1) AS kx_fila");
 }
+
+QString MotorPostgreSql::porCadaClave(const QString& subconsulta, int cantidad) const {
+    // One probe of the subquery's index per key, as buscaPorClaves; the
+    // keys as the suite's key columns compare them.
+    QString valores;
+    for (int i = 0; i < cantidad; ++i) {
+        valores += i == 0 ? QStringLiteral("(1, CAST(? AS bpchar))")
+                          : QStringLiteral(", (%1, ?)").arg(i + 1);
+    }
+    return QStringLiteral("SELECT kx_claves.kx_n, kx_fila.* FROM (VALUES ") + valores +
+           QStringLiteral(") AS kx_claves (kx_n, kx_clave) LEFT JOIN LATERAL (") + subconsulta +
+           QStringLiteral(") AS kx_fila ON TRUE ORDER BY kx_claves.kx_n");
+}

@@ -27,6 +27,7 @@ public:
     QString tiposDeColumnas(const QString& tabla) const override;
     QString buscaPorClaves(const QString& columnas, const QString& tabla, const QString& clave,
                            int cantidad) const override;
+    QString porCadaClave(const QString& subconsulta, int cantidad) const override;
     bool reescribeSqlDeLaSuite() const override { return true; }
     bool nombresEntreComillas() const override { return true; }
     bool recortaComoTexto() const override { return true; }
