@@ -297,7 +297,7 @@ TEST_P(CargaNovedadesTest, UnaFallaPorFilaPideSeguirOSalir) {
     ASSERT_EQ(op.preguntas().size(), 3);
     EXPECT_EQ(op.preguntas()[0].estilo,
               Operador::AbortarReintentarIgnorar | Operador::IconoCritico);
-    EXPECT_TRUE(op.preguntas()[2].texto.startsWith(CargadorNovedades::kFilasNoCargadas))
+    EXPECT_TRUE(op.preguntas()[2].texto.startsWith(CargadorNovedades::FilasNoCargadas(1)))
         << op.preguntas()[2].texto.toStdString();
     EXPECT_TRUE(op.preguntas()[2].texto.contains(", artículo 000103: no se pudo leer ("))
         << op.preguntas()[2].texto.toStdString();
