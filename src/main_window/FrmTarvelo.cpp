@@ -451,6 +451,15 @@ bool FrmTarvelo::eventFilter(QObject* objeto, QEvent* evento) {
         muestraFilaActual();
         MSFlexGrid1_->scrollTo(MSFlexGrid1_->currentIndex());
     }
+    if (objeto == MSFlexGrid1_ && evento->type() == QEvent::KeyPress) {
+        // The access key of a disabled command moves no row (the grid would
+        // search for its letter).
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        if ((k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier) &&
+            !k->text().isEmpty() && k->text().at(0).isPrint()) {
+            return true;
+        }
+    }
     // Only while a command runs, and only for this window's keys: a question
     // asked meanwhile answers its own Esc.
     const bool tecla =

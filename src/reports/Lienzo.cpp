@@ -1,7 +1,6 @@
 #include "reports/Lienzo.h"
 
 #include "reports/CodigoBarras.h"
-#include "reports/ErroresReporte.h"
 #include "reports/Trazador.h"
 #include "utility_library/ErrorKX.h"
 
@@ -269,11 +268,10 @@ void Lienzo::elemento(const ElementoReporte& e, const QPointF& o, const ValoresR
             }
         } catch (const FalloKX&) {
             const QString aviso = QStringLiteral("CÓDIGO NO IMPRIMIBLE: ") + t.trimmed();
-            const QString nombre = e.fuente.isEmpty() ? QString() : e.fuente;
-            if (partes(aviso, nombre, c.width()).isEmpty()) {
-                texto(c, aviso, nombre, Qt::AlignCenter, true);
+            if (partes(aviso, e.fuente, c.width()).isEmpty()) {
+                texto(c, aviso, e.fuente, Qt::AlignCenter, true);
             } else {
-                cifraEnCaja(c, aviso, nombre, Qt::AlignHCenter | Qt::AlignTop, sobrante);
+                cifraEnCaja(c, aviso, e.fuente, Qt::AlignHCenter | Qt::AlignTop, sobrante);
             }
         }
         return;

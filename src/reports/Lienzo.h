@@ -81,8 +81,8 @@ private:
         LineaGlifos glifos;
     };
     // What a line wider than its box does: cut with an ellipsis, wrap as a
-    // paragraph, run past the box, or take a smaller size.
-    enum class Exceso { Recorta, Parrafo, Desborda, Reduce };
+    // paragraph, or take a smaller size (and more lines at the smallest).
+    enum class Exceso { Recorta, Parrafo, Reduce };
     // A map keeps its entries in place: a surface may keep pointing at them.
     std::map<QString, Fuente> fuentes_;
     Fuente& datosFuente(const QString& nombre);
