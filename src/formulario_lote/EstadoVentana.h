@@ -98,7 +98,7 @@ public:
 
     // Range frame of the manual loader.
     bool rangoVisible = false;
-    QString tipoRango = QStringLiteral("Articulo");
+    QString tipoRango = QStringLiteral("Artículo");
     bool rangoSinMarcar = false;
 
     // Called with the areas that changed since the last notice; the logic

@@ -110,7 +110,7 @@ PedidoLote FormularioLote::Pedido() const {
     PedidoLote p;
     p.cabecera = Cabecera();
     p.ruta = v.textoRuta;
-    p.rango.porFamilia = v.tipoRango.compare(QLatin1String("Articulo"), Qt::CaseInsensitive) != 0;
+    p.rango.porFamilia = v.tipoRango.compare(QLatin1String("Familia"), Qt::CaseInsensitive) == 0;
     p.rango.desde = v.campo(QStringLiteral("ArtDesde"));
     p.rango.hasta = v.campo(QStringLiteral("ArtHasta"));
     p.rango.letra = v.campo(QStringLiteral("Letra"));

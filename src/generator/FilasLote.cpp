@@ -513,6 +513,31 @@ void FilasLote::AgregaMotivo(int numero, const QString& motivo) {
     }
 }
 
+void FilasLote::QuitaMotivos(const QString& inicio) {
+    QList<int> cambiadas;
+    for (auto it = marcadas_.begin(); it != marcadas_.end();) {
+        QStringList motivos = it.value().split(QLatin1Char('\n'));
+        const qsizetype antes = motivos.size();
+        motivos.removeIf([&](const QString& m) { return m.startsWith(inicio); });
+        if (motivos.size() == antes) {
+            ++it;
+            continue;
+        }
+        cambiadas << it.key();
+        if (motivos.isEmpty()) {
+            it = marcadas_.erase(it);
+        } else {
+            it.value() = motivos.join(QLatin1Char('\n'));
+            ++it;
+        }
+    }
+    if (observador_) {
+        for (int f : cambiadas) {
+            observador_->filaMarcada(f);
+        }
+    }
+}
+
 void FilasLote::QuitaMarcas() {
     const QList<int> antes = marcadas_.keys();
     marcadas_.clear();

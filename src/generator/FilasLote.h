@@ -80,6 +80,9 @@ public:
     bool Marcada(int numero) const { return marcadas_.contains(numero); }
     QString Motivos(int numero) const { return marcadas_.value(numero); }
     void QuitaMarcas();
+    // Drops every reason that begins with `inicio`; a row left with none is
+    // no longer flagged.
+    void QuitaMotivos(const QString& inicio);
     static const QString kFueraDeFormato;
 
     void fijaObservador(Observador* o) { observador_ = o; }

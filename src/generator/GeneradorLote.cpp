@@ -650,13 +650,13 @@ bool GeneradorLote::OtroCodigo(ResultadoGeneracion& r) {
 // silently: the rows are flagged and the operator decides.
 bool GeneradorLote::RevisaFormatoFilas(ResultadoGeneracion& r) {
     FilasLote& filas = lote_.estado().filas;
-    filas.QuitaMarcas();
+    // What an earlier run left out is told again by this one; the alerts
+    // flagged at load stay while this question is open.
+    filas.QuitaMotivos(QStringLiteral("No se generó: "));
     const RevisionFormato revision = RevisaFormato(filas);
+    lote_.MarcaFormato(revision);
     if (revision.vacia()) {
         return true;
-    }
-    for (int f : revision.filas()) {
-        filas.FijaMarcada(f, true);
     }
     if (pregunta(Operador::IdPregunta::FueraDeFormato,
                  kFueraDeFormato.arg(revision.Describe().join(QStringLiteral("\r\n"))),

@@ -11,6 +11,7 @@
 #include "generator/ImpresorTestigo.h"
 #include "generator/ReglasLote.h"
 #include "generator/RepositorioLote.h"
+#include "generator/RevisionFormato.h"
 #include "progress/Dll_Display.h"
 #include "utility_library/ArchivoPublicado.h"
 #include "utility_library/CarpetasPrograma.h"
@@ -299,6 +300,7 @@ QList<AlertaFila> LoteNovedades::AlertasDesde(const QString& lista, int desde, i
 }
 
 void LoteNovedades::MarcaAlertas(const QList<AlertaFila>& alertas) {
+    estado_.filas.QuitaMotivos(QStringLiteral("Alerta: "));
     for (const AlertaFila& a : alertas) {
         for (const QString& m : a.motivos) {
             estado_.filas.AgregaMotivo(a.fila, QStringLiteral("Alerta: ") + m);
@@ -322,8 +324,16 @@ void LoteNovedades::MarcaAlertasDeCarga() {
             desde = std::max(hasta, desde + 1);
         }
     });
-    filas.QuitaMarcas();
     MarcaAlertas(alertas);
+    MarcaFormato(RevisaFormato(filas));
+}
+
+void LoteNovedades::MarcaFormato(const RevisionFormato& revision) {
+    FilasLote& filas = estado_.filas;
+    filas.QuitaMotivos(FilasLote::kFueraDeFormato);
+    for (int f : revision.filas()) {
+        filas.AgregaMotivo(f, FilasLote::kFueraDeFormato);
+    }
 }
 
 ResultadoGeneracion LoteNovedades::Genera(const PedidoLote& pedido) {

@@ -18,6 +18,7 @@ class EstadoLote;
 class ImpresorTestigo;
 struct ErrorKX;
 struct AlertaFila;
+struct RevisionFormato;
 
 // What a load left in the grid.
 struct ResultadoCarga {
@@ -176,10 +177,15 @@ public:
     // articles (their last prices in one question); `hasta` the first row
     // after the block. Throws FalloKX.
     QList<AlertaFila> AlertasDesde(const QString& lista, int desde, int& hasta);
-    // Flags each alerted row in the grid with its reasons.
+    // Flags each alerted row in the grid with its reasons, in place of the
+    // alerts flagged before; other reasons stay.
     void MarcaAlertas(const QList<AlertaFila>& alertas);
-    // After a load, where set (a window): the rows whose prices alert are
-    // flagged at once, so the operator sees them before "&Generar" asks.
+    // Flags the rows whose records leave the fixed layout, in place of those
+    // flagged before; other reasons stay.
+    void MarcaFormato(const RevisionFormato& revision);
+    // After a load, where set (a window): the rows whose prices alert and
+    // those whose records leave the fixed layout are flagged at once, so the
+    // operator sees them before "&Generar" asks.
     void MarcaAlertasDeCarga();
     void fijaAlertasAlCargar(bool si) { alertasAlCargar_ = si; }
 

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +31,7 @@
 #include <memory>
 
 namespace {
-const char* const kAyudaBusqueda = "F5 realiza nueva busqueda";
+const char* const kAyudaBusqueda = "F5 realiza una nueva búsqueda";
 // &HFFFF00 in the suite's BGR order, white otherwise.
 const char* const kConFoco = "QLineEdit { background: #00FFFF; }";
 const char* const kSinFoco = "QLineEdit { background: #FFFFFF; }";
@@ -86,7 +87,7 @@ void Lib_FrmCons3::creaControles() {
 
     CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    CmdNueva = new QPushButton(QStringLiteral("&Nueva Busqueda"), this);
+    CmdNueva = new QPushButton(QStringLiteral("&Nueva Búsqueda"), this);
     CmdNuevo = new QPushButton(QStringLiteral("N&uevo"), this);
     CmdTodos = new QPushButton(QStringLiteral("&Marcar"), this);
     for (QPushButton* b : {CmdAceptar, CmdCancelar, CmdNueva, CmdNuevo, CmdTodos}) {
@@ -252,10 +253,8 @@ void Lib_FrmCons3::Encolumnar() {
             CmbSearch[i]->hide();
         }
         modelo_->recarga();
-        const QFontMetrics fm(ListView1->font());
         for (int i = 0; i < filas_.columnas(); ++i) {
-            ListView1->setColumnWidth(
-                i, fm.horizontalAdvance(QString(filas_.columna(i).caracteres, QLatin1Char('X'))));
+            ListView1->setColumnWidth(i, anchoColumna(i));
         }
     } catch (const FalloKX& e) {
         operador().MsgBox(e.error().descripcion, Operador::SoloAceptar, QString());
@@ -278,13 +277,26 @@ void Lib_FrmCons3::Leer(int Cdesde, int Cuantas) {
     consultas_->leer(filas_, l);
     modelo_->recarga();
     // Columns without a declared size measure their data.
-    const QFontMetrics fm(ListView1->font());
     for (int i = 0; i < filas_.columnas(); ++i) {
         if (filas_.columna(i).anchoPorDatos) {
-            ListView1->setColumnWidth(
-                i, fm.horizontalAdvance(QString(filas_.columna(i).caracteres, QLatin1Char('X'))));
+            ListView1->setColumnWidth(i, anchoColumna(i));
         }
     }
+}
+
+int Lib_FrmCons3::anchoColumna(int i) const {
+    // The column's longest value, and never less than its heading with the
+    // room the sort mark takes: a heading is never cut.
+    const QFontMetrics fm(ListView1->font());
+    const QHeaderView* h = ListView1->horizontalHeader();
+    const QFontMetrics fh(h->font());
+    const int datos =
+        fm.horizontalAdvance(QString(filas_.columna(i).caracteres, QLatin1Char('X')));
+    const int titulo =
+        fh.horizontalAdvance(modelo_->headerData(i, Qt::Horizontal).toString()) +
+        2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) +
+        style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + 8;
+    return std::max(datos, titulo);
 }
 
 void Lib_FrmCons3::CalcularAncho() {

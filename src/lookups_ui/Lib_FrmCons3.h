@@ -57,6 +57,8 @@ public:
     // Fills the window from SQL (also run by F5 and "&Nueva Busqueda").
     void Load();
     void CalcularAncho();
+    // A column's width in pixels: its data's and its heading's.
+    int anchoColumna(int i) const;
     void Leer(int Cdesde, int Cuantas);
     void Encolumnar();
     int Busqueda(int Clave, const QString& QueValor) const;

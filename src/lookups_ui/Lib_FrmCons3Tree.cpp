@@ -39,7 +39,7 @@ Lib_FrmCons3Tree::~Lib_FrmCons3Tree() {
 
 void Lib_FrmCons3Tree::construye() {
     CmbSearch_ = new QLineEdit(this);
-    CmbSearch_->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
+    CmbSearch_->setToolTip(QStringLiteral("F5 realiza una nueva búsqueda"));
     CmbSearch_->installEventFilter(this);
     TreeV_ = new QTreeView(this);
     modelo_ = new ModeloArbolConsulta(arbol_, this);
@@ -48,9 +48,11 @@ void Lib_FrmCons3Tree::construye() {
     TreeV_->setUniformRowHeights(true); // large trees lay out without measuring every row
     TreeV_->setRootIsDecorated(true);
     TreeV_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Enter on a row picks it, as Aceptar does.
+    TreeV_->installEventFilter(this);
     CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    CmdNueva = new QPushButton(QStringLiteral("&Nueva Busqueda"), this);
+    CmdNueva = new QPushButton(QStringLiteral("&Nueva Búsqueda"), this);
     for (QPushButton* b : {CmdAceptar, CmdCancelar, CmdNueva}) {
         b->setAutoDefault(false);
     }
@@ -126,6 +128,7 @@ void Lib_FrmCons3Tree::ArmarTreeVAutomatico() {
     Pasos pasos = pasosDe("ArmarTreeVAutomatico");
     QVector<ArbolConsulta::Fila> filas;
     modelo_->fijaMarcas(CheckBoxes);
+    modelo_->fijaTextoRaiz(familias ? QStringLiteral("Familias") : QString());
     pasos.pasos({
         [&] { inicioArbol(); },
         [&] { consultas_->abre(SQL); },
@@ -180,6 +183,13 @@ void Lib_FrmCons3Tree::nuevaBusqueda() {
 }
 
 bool Lib_FrmCons3Tree::eventFilter(QObject* o, QEvent* e) {
+    if (o == TreeV_ && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            CmdAceptar_Click();
+            return true;
+        }
+    }
     if (o == CmbSearch_ && e->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(e)->key()) {
         case Qt::Key_F5:
@@ -213,6 +223,7 @@ void Lib_FrmCons3Tree::CmdAceptar_Click() {
                      QString* valor) {
         return consultas_->valorDeCodigo(tabla, columna, codigo, CampoDevuelto, valor);
     };
+    bool rechazada = false;
     pasosDe("HScroll1_Change")
         .pasos({
             [&] {
@@ -241,6 +252,10 @@ void Lib_FrmCons3Tree::CmdAceptar_Click() {
                 }
                 const QString codigo = arbol_.codigo(n);
                 QString v;
+                if (es("IDFAMILIA") && rechazaFamiliaConSubfamilias(n)) {
+                    rechazada = true;
+                    return;
+                }
                 if (es("IDFAMILIA")) {
                     ValorDevuelto = busca(QStringLiteral("@admin_V_TA_FAMILIAS"),
                                           QStringLiteral("IDFAMILIA"), codigo, &v)
@@ -260,8 +275,41 @@ void Lib_FrmCons3Tree::CmdAceptar_Click() {
                             : QString();
                 }
             },
-            [&] { accept(); },
+            [&] {
+                if (!rechazada) {
+                    accept();
+                }
+            },
         });
+}
+
+bool Lib_FrmCons3Tree::rechazaFamiliaConSubfamilias(int nodo) {
+    // A family that groups others holds no articles of its own: as a bound
+    // of a range it would load nothing. The operator is told which to pick.
+    const ArbolConsulta::Nodo& n = arbol_.nodo(nodo);
+    if (nodo == 0 || n.hijos.isEmpty()) {
+        return false;
+    }
+    constexpr int kNombradas = 10;
+    QStringList nombres;
+    for (int i = 0; i < n.hijos.size() && i < kNombradas; ++i) {
+        nombres << arbol_.texto(n.hijos[i]);
+    }
+    QString lista = nombres.join(QStringLiteral(", "));
+    if (n.hijos.size() > kNombradas) {
+        const qsizetype mas = n.hijos.size() - kNombradas;
+        lista += mas == 1 ? QStringLiteral(" y 1 más") : QStringLiteral(" y %1 más").arg(mas);
+    }
+    operador().MsgBox(
+        QStringLiteral("La familia %1 agrupa %2: %3.\r\nSus artículos están en ellas: elija "
+                       "una, o ponga la primera en Desde y la última en Hasta.")
+            .arg(arbol_.texto(nodo),
+                 n.hijos.size() == 1 ? QStringLiteral("una subfamilia")
+                                     : QStringLiteral("%1 subfamilias").arg(n.hijos.size()),
+                 lista),
+        Operador::SoloAceptar | Operador::IconoInformacion, QStringLiteral("Aviso al operador..."));
+    TreeV_->setFocus();
+    return true;
 }
 
 void Lib_FrmCons3Tree::CmdCancelar_Click() {

@@ -65,5 +65,7 @@ private:
     void busquedaIncremental(const QString& texto);
     void nuevaBusqueda();
     void CmdAceptar_Click();
+    // Refuses a family with subfamilies as a single choice, naming them.
+    bool rechazaFamiliaConSubfamilias(int nodo);
     void CmdCancelar_Click();
 };

@@ -51,7 +51,7 @@ QVariant ModeloArbolConsulta::data(const QModelIndex& i, int rol) const {
     const int nodo = nodoDe(i);
     const auto& n = arbol_.nodo(nodo);
     if (rol == Qt::DisplayRole) {
-        return arbol_.texto(nodo);
+        return nodo == 0 && !textoRaiz_.isEmpty() ? textoRaiz_ : arbol_.texto(nodo);
     }
     if (rol == Qt::CheckStateRole && conMarcas_) {
         return n.marcado ? Qt::Checked : Qt::Unchecked;

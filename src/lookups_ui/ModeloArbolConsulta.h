@@ -11,6 +11,8 @@ public:
     explicit ModeloArbolConsulta(ArbolConsulta& arbol, QObject* padre = nullptr);
 
     void fijaMarcas(bool conMarcas) { conMarcas_ = conMarcas; }
+    // What the root shows in place of the tree's own text; empty: that one.
+    void fijaTextoRaiz(const QString& texto) { textoRaiz_ = texto; }
     void recarga();
     QModelIndex indiceDeNodo(int nodo) const;
     int nodoDe(const QModelIndex& i) const { return i.isValid() ? int(i.internalId()) : -1; }
@@ -27,5 +29,6 @@ public:
 private:
     ArbolConsulta& arbol_;
     bool conMarcas_ = false;
+    QString textoRaiz_;
     void avisaDescendientes(int nodo, int niveles);
 };

@@ -148,6 +148,13 @@ bool CamposVentana::eventFilter(QObject* objeto, QEvent* evento) {
             return true;
         }
         const QString t = k->text();
+        // Alt with a letter is an access key: when its command is disabled
+        // (or there is none) it does nothing, and never types the letter.
+        // AltGr, which types characters, comes as Ctrl+Alt or with no Alt.
+        if ((k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier) &&
+            !t.isEmpty() && t.at(0).isPrint()) {
+            return true;
+        }
         if (t.size() == 1 && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             const QChar filtrado = FiltraTecla(indice, t.at(0));
             if (filtrado.isNull()) {

@@ -1,6 +1,7 @@
 #include "main_window/EncabezadoFilas.h"
 
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionHeader>
 
 EncabezadoFilas::EncabezadoFilas(QWidget* padre) : QHeaderView(Qt::Vertical, padre) {}
@@ -27,4 +28,15 @@ void EncabezadoFilas::paintSection(QPainter* pintor, const QRect& rect, int secc
     pintor->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignCenter,
                      model()->headerData(seccion, orientation(), Qt::DisplayRole).toString());
     pintor->restore();
+}
+
+QSize EncabezadoFilas::sectionSizeFromContents(int seccion) const {
+    QSize tamano = QHeaderView::sectionSizeFromContents(seccion);
+    QFont negrita = font();
+    negrita.setBold(true);
+    const int marcada = QFontMetrics(negrita).horizontalAdvance(
+                            QStringLiteral("! %1").arg(seccion + 1)) +
+                        2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 4;
+    tamano.setWidth(std::max(tamano.width(), marcada));
+    return tamano;
 }

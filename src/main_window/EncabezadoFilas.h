@@ -12,4 +12,7 @@ public:
 
 protected:
     void paintSection(QPainter* pintor, const QRect& rect, int seccion) const override;
+    // As wide for a row as for the same row flagged ("! 12"): a flag that
+    // comes with a load does not narrow the grid's columns.
+    QSize sectionSizeFromContents(int seccion) const override;
 };

@@ -142,22 +142,27 @@ void FrmTarvelo::ajustaColumnas() {
         }
         const int celdas = fm.horizontalAdvance(QString(kAnchoCeldas[c], QLatin1Char('0')));
         const int encabezado = fh.horizontalAdvance(encabezados[c]);
-        MSFlexGrid1_->setColumnWidth(c, std::max(celdas, encabezado) + 10);
+        MSFlexGrid1_->setColumnWidth(c, std::max(celdas, encabezado) + 8);
     }
 }
 
 void FrmTarvelo::muestraFilaActual() {
-    // The grid always has a current cell once it has a row: the focus that
-    // lands on it is seen, and the first Down goes to the second row.
-    const QModelIndex actual = MSFlexGrid1_->currentIndex();
+    // The grid always has a current row once it has one, highlighted and in
+    // view: the focus that lands on it is seen, and Down goes to the row
+    // after the one shown.
+    QModelIndex actual = MSFlexGrid1_->currentIndex();
     if (!actual.isValid() && modelo_->rowCount() > 0) {
         int columna = 0;
         while (columna < modelo_->columnCount() && MSFlexGrid1_->isColumnHidden(columna)) {
             ++columna;
         }
-        MSFlexGrid1_->selectionModel()->setCurrentIndex(
-            modelo_->index(0, std::min(columna, modelo_->columnCount() - 1)),
-            QItemSelectionModel::NoUpdate);
+        actual = modelo_->index(0, std::min(columna, modelo_->columnCount() - 1));
+        MSFlexGrid1_->selectionModel()->setCurrentIndex(actual, QItemSelectionModel::NoUpdate);
+    }
+    if (actual.isValid() &&
+        !MSFlexGrid1_->selectionModel()->isRowSelected(actual.row(), QModelIndex())) {
+        MSFlexGrid1_->selectionModel()->select(
+            actual, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     muestraMotivo();
 }
@@ -165,12 +170,30 @@ void FrmTarvelo::muestraFilaActual() {
 void FrmTarvelo::muestraMotivo() {
     const QModelIndex actual = MSFlexGrid1_->currentIndex();
     const FilasLote& filas = formulario_.ventana().filas;
-    const QString motivos = actual.isValid() ? filas.Motivos(actual.row() + 1) : QString();
-    lblMotivo_->setText(motivos.isEmpty() ? QString()
-                                          : QStringLiteral("Fila %1: %2")
-                                                .arg(actual.row() + 1)
-                                                .arg(QString(motivos).replace(
-                                                    QLatin1Char('\n'), QStringLiteral("; "))));
+    QStringList partes;
+    if (actual.isValid()) {
+        const QString motivos = filas.Motivos(actual.row() + 1);
+        if (!motivos.isEmpty()) {
+            partes << QString(motivos).replace(QLatin1Char('\n'), QStringLiteral("; "));
+        }
+        // A cell too narrow for its value shows it cut, with a mark; here it
+        // is whole, for the current row.
+        const QFontMetrics fm(MSFlexGrid1_->font());
+        for (int c = 0; c < modelo_->columnCount(); ++c) {
+            if (MSFlexGrid1_->isColumnHidden(c)) {
+                continue;
+            }
+            const QString texto = modelo_->index(actual.row(), c).data().toString();
+            if (!DelegadoCelda::Cabe(fm, texto, MSFlexGrid1_->columnWidth(c))) {
+                partes << QStringLiteral("%1 %2").arg(
+                    modelo_->headerData(c, Qt::Horizontal).toString().trimmed(), texto.trimmed());
+            }
+        }
+    }
+    lblMotivo_->setText(partes.isEmpty() ? QString()
+                                         : QStringLiteral("Fila %1: %2")
+                                               .arg(actual.row() + 1)
+                                               .arg(partes.join(QStringLiteral("; "))));
 }
 
 void FrmTarvelo::enfoca(QLineEdit* campo, bool todo) {
@@ -423,6 +446,20 @@ void FrmTarvelo::UtilLin1_Click(const QString& boton) {
 }
 
 bool FrmTarvelo::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == MSFlexGrid1_ && evento->type() == QEvent::FocusIn) {
+        // Tab or Shift+Enter into the grid lands on a row that is seen.
+        muestraFilaActual();
+        MSFlexGrid1_->scrollTo(MSFlexGrid1_->currentIndex());
+    }
+    if (objeto == MSFlexGrid1_ && evento->type() == QEvent::KeyPress) {
+        // The access key of a disabled command moves no row (the grid would
+        // search for its letter).
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        if ((k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier) &&
+            !k->text().isEmpty() && k->text().at(0).isPrint()) {
+            return true;
+        }
+    }
     // Only while a command runs, and only for this window's keys: a question
     // asked meanwhile answers its own Esc.
     const bool tecla =

@@ -49,6 +49,10 @@ public:
     // A toolbar command by name.
     void UtilLin1_Click(const QString& boton);
 
+    // The first size: the designed one where the screen's free area `libre`
+    // has room for it, else that area (never less than the controls need).
+    void AjustaAPantalla(const QRect& libre);
+
     CamposVentana& campos() const { return *campos_; }
     ModeloGrilla& modeloGrilla() const { return *modelo_; }
     UtilLin* barra() const { return UtilLin1_; }

@@ -41,6 +41,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
@@ -132,7 +133,7 @@ void FrmTarvelo::armaControles() {
     frmManual_->setObjectName(QStringLiteral("frmManual"));
     CmbTipo_ = new QComboBox(frmManual_);
     CmbTipo_->setObjectName(QStringLiteral("CmbTipo"));
-    CmbTipo_->addItems({QStringLiteral("Articulo"), QStringLiteral("Familia")});
+    CmbTipo_->addItems({QStringLiteral("Artículo"), QStringLiteral("Familia")});
     chkNoMarcar_ = new QCheckBox(QStringLiteral("Cambia el estado de novedad"), frmManual_);
     chkNoMarcar_->setObjectName(QStringLiteral("chkNoMarcar"));
     cmdMAceptar_ = boton(QStringLiteral("cmdMAceptar"), QStringLiteral("Aceptar"), frmManual_);
@@ -159,6 +160,9 @@ void FrmTarvelo::armaControles() {
     // Tab leaves the grid for the next control instead of walking its cells.
     MSFlexGrid1_->setTabKeyNavigation(false);
     MSFlexGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // One current row, always highlighted: the keys move it, nothing else.
+    MSFlexGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    MSFlexGrid1_->installEventFilter(this);
     MSFlexGrid1_->setWordWrap(false);
     // Sizes that never depend on the rows: a batch of any length scrolls alike.
     MSFlexGrid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -273,8 +277,25 @@ void FrmTarvelo::armaDisposicion() {
         setTabOrder(orden[i], orden[i + 1]);
     }
     CmdEtiquetas_->setFocusPolicy(Qt::StrongFocus);
-    // Every visible column of the grid at once on a 1280 x 800 screen.
-    resize(1280, 740);
+    if (const QScreen* pantalla = screen()) {
+        AjustaAPantalla(pantalla->availableGeometry());
+    }
+}
+
+void FrmTarvelo::AjustaAPantalla(const QRect& libre) {
+    // Every visible column of the grid at once on a 1280 x 800 screen; on a
+    // smaller one the window takes the room there is (its frame included),
+    // and the grid scrolls: every command stays on the screen.
+    const QSize disenado(1280, 740);
+    QSize marco = frameGeometry().size() - geometry().size();
+    if (!isVisible()) {
+        marco = QSize(16, 40); // not shown yet: a usual frame and title bar
+    }
+    const QSize cabe = (libre.size() - marco).expandedTo(QSize(1, 1));
+    const QSize tamano = disenado.boundedTo(cabe).expandedTo(minimumSizeHint().boundedTo(cabe));
+    resize(tamano);
+    move(libre.left() + std::max(0, (libre.width() - tamano.width() - marco.width()) / 2),
+         libre.top() + std::max(0, (libre.height() - tamano.height() - marco.height()) / 2));
 }
 
 void FrmTarvelo::conecta() {

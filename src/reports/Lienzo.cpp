@@ -1,7 +1,6 @@
 #include "reports/Lienzo.h"
 
 #include "reports/CodigoBarras.h"
-#include "reports/ErroresReporte.h"
 #include "reports/Trazador.h"
 #include "utility_library/ErrorKX.h"
 
@@ -49,17 +48,21 @@ Lienzo::Fuente& Lienzo::datosFuente(const QString& nombre, double puntos) {
 }
 
 namespace {
-// Below this a figure cannot be read on a shelf or a page: the report
-// refuses instead of printing it smaller.
+// Below this a figure cannot be read on a shelf or a page: a value wider
+// than its box at this size goes on more lines instead of a smaller size.
 constexpr double kPuntosMinimos = 3;
 constexpr double kFraccionMinima = 0.3;
+
+double puntosMinimos(double puntos) {
+    return std::max(kPuntosMinimos, puntos * kFraccionMinima);
+}
 } // namespace
 
-Lienzo::Fuente& Lienzo::reducida(const QString& nombre, const QString& t, double ancho,
+Lienzo::Fuente* Lienzo::reducida(const QString& nombre, const QString& t, double ancho,
                                  bool& glifos, double& medido) {
     Fuente& propia = datosFuente(nombre);
     const double puntos = propia.fuente.pointSizeF();
-    const double minimo = std::max(kPuntosMinimos, puntos * kFraccionMinima);
+    const double minimo = puntosMinimos(puntos);
     // Quarter points: a few sizes per font, each embedded once.
     double factor = medido > 0 ? ancho / medido : 1;
     for (int intento = 0; intento < 40; ++intento) {
@@ -71,18 +74,87 @@ Lienzo::Fuente& Lienzo::reducida(const QString& nombre, const QString& t, double
         glifos = f.glifos.prepara(t);
         medido = glifos ? f.glifos.ancho() : f.medidas.horizontalAdvance(t);
         if (medido <= ancho) {
-            return f;
+            return &f;
         }
         factor = std::min(factor * 0.97, (tamano - 0.25) / puntos);
     }
-    throw FalloKX(ErroresReporte::kNoCabe,
-                  QStringLiteral("«%1» no cabe entero en su recuadro de %2 mm del reporte %3, ni "
-                                 "con letra de %4 puntos.")
-                      .arg(t)
-                      .arg(ancho / porMmX_, 0, 'f', 1)
-                      .arg(d_.archivo)
-                      .arg(minimo, 0, 'f', 1),
-                  QStringLiteral("QlReport"));
+    return nullptr;
+}
+
+Lienzo::Fuente& Lienzo::minima(const QString& nombre) {
+    return datosFuente(nombre, puntosMinimos(datosFuente(nombre).fuente.pointSizeF()));
+}
+
+double Lienzo::altoMinimo(const QString& nombre) {
+    return minima(nombre).medidas.height();
+}
+
+QStringList Lienzo::partes(const QString& t, const QString& nombre, double ancho) {
+    if (t.isEmpty()) {
+        return {};
+    }
+    Fuente& chica = minima(nombre);
+    // Most values are far narrower than their box: no glyph is set for them.
+    if (t.size() * chica.medidas.maxWidth() <= ancho) {
+        return {};
+    }
+    Fuente& f = datosFuente(nombre);
+    bool glifos = f.glifos.prepara(t);
+    double medido = glifos ? f.glifos.ancho() : f.medidas.horizontalAdvance(t);
+    if (medido <= ancho || reducida(nombre, t, ancho, glifos, medido)) {
+        return {};
+    }
+    // Whole characters per line, as many as fit; a blank where the line
+    // breaks is kept on the line it ends, so the value reads back whole.
+    QStringList lineas;
+    qsizetype inicio = 0;
+    while (inicio < t.size()) {
+        qsizetype fin = inicio + 1;
+        while (fin < t.size()) {
+            const QString prueba = t.mid(inicio, fin + 1 - inicio);
+            const double a = chica.glifos.prepara(prueba) ? chica.glifos.ancho()
+                                                          : chica.medidas.horizontalAdvance(prueba);
+            if (a > ancho) {
+                break;
+            }
+            ++fin;
+        }
+        lineas << t.mid(inicio, fin - inicio);
+        inicio = fin;
+    }
+    return lineas;
+}
+
+void Lienzo::lineas(const QRectF& c, const QStringList& partes, int desde, int hasta,
+                    const QString& nombre, Qt::Alignment alineacion) {
+    Fuente& f = minima(nombre);
+    const double alto = f.medidas.height();
+    const Qt::Alignment horizontal = (alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    for (int i = std::max(0, desde); i < hasta && i < partes.size(); ++i) {
+        const QString& t = partes[i];
+        const bool glifos = f.glifos.prepara(t);
+        const double ancho = glifos ? f.glifos.ancho() : f.medidas.horizontalAdvance(t);
+        dibujaLinea(QRectF(c.left(), c.top() + (i - desde) * alto, c.width(), alto), t, horizontal,
+                    ancho, glifos, f);
+    }
+}
+
+void Lienzo::cifraEnCaja(const QRectF& c, const QString& t, const QString& nombre,
+                         Qt::Alignment alineacion, QVector<Sobrante>* sobrante) {
+    const QStringList p = partes(t, nombre, c.width());
+    if (p.isEmpty()) {
+        linea(c, t, nombre, alineacion, Exceso::Reduce);
+        return;
+    }
+    if (!sobrante) {
+        lineas(c, p, 0, int(p.size()), nombre, alineacion);
+        return;
+    }
+    const int caben = std::max(1, int(std::floor(c.height() / altoMinimo(nombre) + 1e-6)));
+    lineas(c, p, 0, caben, nombre, alineacion);
+    if (caben < p.size()) {
+        sobrante->append({nombre, alineacion, p.mid(caben)});
+    }
 }
 
 const QFont& Lienzo::fuente(const QString& nombre) {
@@ -96,7 +168,7 @@ void Lienzo::texto(const QRectF& c, const QString& t, const QString& nombreFuent
 
 void Lienzo::cifra(const QRectF& c, const QString& t, const QString& nombreFuente,
                    Qt::Alignment alineacion) {
-    linea(c, t, nombreFuente, alineacion, Exceso::Reduce);
+    cifraEnCaja(c, t, nombreFuente, alineacion, nullptr);
 }
 
 void Lienzo::linea(const QRectF& c, const QString& t, const QString& nombreFuente,
@@ -117,8 +189,12 @@ void Lienzo::linea(const QRectF& c, const QString& t, const QString& nombreFuent
     // One line placed by hand: the rectangle form lays every text out as a
     // paragraph, which costs more than the rest of the page.
     if (exceso == Exceso::Reduce && ancho > c.width()) {
-        Fuente& r = reducida(nombreFuente, t, c.width(), glifos, ancho);
-        dibujaLinea(c, t, alineacion, ancho, glifos, r);
+        if (Fuente* r = reducida(nombreFuente, t, c.width(), glifos, ancho)) {
+            dibujaLinea(c, t, alineacion, ancho, glifos, *r);
+        } else {
+            const QStringList p = partes(t, nombreFuente, c.width());
+            lineas(c, p, 0, int(p.size()), nombreFuente, alineacion);
+        }
         return;
     }
     if (exceso == Exceso::Recorta && ancho > c.width()) {
@@ -161,7 +237,7 @@ void Lienzo::termina() {
 }
 
 void Lienzo::elemento(const ElementoReporte& e, const QPointF& o, const ValoresReporte& reporte,
-                      const ValoresFila* fila) {
+                      const ValoresFila* fila, QVector<Sobrante>* sobrante) {
     switch (e.tipo) {
     case ElementoReporte::Tipo::Linea:
         t_.linea(QPointF(x(o.x() + e.caja.left()), y(o.y() + e.caja.top())),
@@ -170,7 +246,8 @@ void Lienzo::elemento(const ElementoReporte& e, const QPointF& o, const ValoresR
         return;
     case ElementoReporte::Tipo::Texto:
         if (!e.ajuste && e.plantilla.usaCifras()) {
-            cifra(caja(e.caja, o), e.plantilla.texto(reporte, fila), e.fuente, e.alineacion);
+            cifraEnCaja(caja(e.caja, o), e.plantilla.texto(reporte, fila), e.fuente, e.alineacion,
+                        sobrante);
         } else {
             texto(caja(e.caja, o), e.plantilla.texto(reporte, fila), e.fuente, e.alineacion,
                   e.ajuste);
@@ -184,13 +261,18 @@ void Lienzo::elemento(const ElementoReporte& e, const QPointF& o, const ValoresR
                 e.fuente.isEmpty() ? 0 : datosFuente(e.fuente).medidas.height();
             const QRectF debajo = CodigoBarras::dibuja(t_, c, t, x(0.5), altoTexto);
             if (!debajo.isEmpty()) {
-                // The whole code under its bars, even when it is wider than they are.
-                linea(debajo, t.trimmed(), e.fuente, Qt::AlignHCenter | Qt::AlignTop,
-                      Exceso::Desborda);
+                // The whole code under its bars: smaller, or on more lines,
+                // when it is wider than they are.
+                cifraEnCaja(debajo, t.trimmed(), e.fuente, Qt::AlignHCenter | Qt::AlignTop,
+                            sobrante);
             }
         } catch (const FalloKX&) {
-            texto(c, QStringLiteral("CÓDIGO NO IMPRIMIBLE: ") + t.trimmed(), e.fuente,
-                  Qt::AlignCenter, true);
+            const QString aviso = QStringLiteral("CÓDIGO NO IMPRIMIBLE: ") + t.trimmed();
+            if (partes(aviso, e.fuente, c.width()).isEmpty()) {
+                texto(c, aviso, e.fuente, Qt::AlignCenter, true);
+            } else {
+                cifraEnCaja(c, aviso, e.fuente, Qt::AlignHCenter | Qt::AlignTop, sobrante);
+            }
         }
         return;
     }

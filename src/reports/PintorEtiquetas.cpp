@@ -5,6 +5,7 @@
 #include "reports/ErroresReporte.h"
 #include "reports/Lienzo.h"
 #include "reports/Trazador.h"
+#include "reports/TrazadorNulo.h"
 #include "utility_library/ErrorKX.h"
 
 #include <QPagedPaintDevice>
@@ -38,39 +39,73 @@ QSize PintorEtiquetas::grilla(const QSizeF& area) const {
     return QSize(columnas, filas);
 }
 
-int PintorEtiquetas::paginas(const QSizeF& area) const {
-    const QSize g = grilla(area);
-    const qint64 porPagina = std::max<qint64>(1, qint64(g.width()) * g.height());
-    return std::max(1, int((qint64(datos_.filas.size()) + porPagina - 1) / porPagina));
+int PintorEtiquetas::dibuja(Lienzo& l) const {
+    // Continued labels move every later label: the count comes from laying
+    // them out once on a surface that draws nothing.
+    TrazadorNulo nulo;
+    Lienzo medida(nulo, l.medidas(), l.area(), d_);
+    return coloca(l, coloca(medida, 0));
 }
 
-void PintorEtiquetas::dibuja(Lienzo& l) const {
+int PintorEtiquetas::coloca(Lienzo& l, int paginas) const {
     const QSize g = grilla(l.area());
     const int porPagina = g.width() * g.height();
     ValoresReporte valores = datos_.reporte;
-    valores[int(CampoReporte::Paginas)] = QString::number(paginas(l.area()));
-    for (int i = 0; i < datos_.filas.size(); ++i) {
-        const int enPagina = i % porPagina;
-        if (i > 0 && enPagina == 0) {
+    valores[int(CampoReporte::Paginas)] = QString::number(paginas);
+    const double borde = std::max(1.0, l.x(0.1));
+    int celda = 0;
+    // The next cell of the sheet, its top-left corner in mm.
+    const auto siguiente = [&]() {
+        const int enPagina = celda % porPagina;
+        if (celda > 0 && enPagina == 0) {
             l.nuevaPagina();
         }
-        valores[int(CampoReporte::Pagina)] = QString::number(i / porPagina + 1);
-        const QPointF origen((enPagina % g.width()) * (d_.anchoEtiqueta + d_.separacionH),
-                             (enPagina / g.width()) * (d_.altoEtiqueta + d_.separacionV));
+        valores[int(CampoReporte::Pagina)] = QString::number(celda / porPagina + 1);
+        ++celda;
+        return QPointF((enPagina % g.width()) * (d_.anchoEtiqueta + d_.separacionH),
+                       (enPagina / g.width()) * (d_.altoEtiqueta + d_.separacionV));
+    };
+    const QRectF etiqueta(0, 0, d_.anchoEtiqueta, d_.altoEtiqueta);
+    for (int i = 0; i < datos_.filas.size(); ++i) {
+        const QPointF origen = siguiente();
         if (d_.bordeEtiqueta) {
-            l.trazador().marco(l.caja(QRectF(0, 0, d_.anchoEtiqueta, d_.altoEtiqueta), origen),
-                               std::max(1.0, l.x(0.1)), Qt::gray);
+            l.trazador().marco(l.caja(etiqueta, origen), borde, Qt::gray);
         }
         const ValoresFila& fila = datos_.filas[i].valores;
-        try {
-            for (const ElementoReporte& e : d_.etiqueta) {
-                l.elemento(e, origen, valores, &fila);
+        QVector<Lienzo::Sobrante> sobrante;
+        for (const ElementoReporte& e : d_.etiqueta) {
+            l.elemento(e, origen, valores, &fila, &sobrante);
+        }
+        if (sobrante.isEmpty()) {
+            continue;
+        }
+        l.trazador().marco(l.caja(etiqueta, origen), 2 * borde, Qt::red);
+        // The rest of the row's values, line after line, in as many labels as
+        // they take, each headed with the row it continues.
+        const QString titulo = QStringLiteral("Fila %1 (continuación)").arg(i + 1);
+        const QRectF util = l.caja(etiqueta.adjusted(1, 1, -1, -1), QPointF(0, 0));
+        QPointF celdaActual;
+        double y = util.height();
+        for (const Lienzo::Sobrante& s : std::as_const(sobrante)) {
+            const double alto = l.altoMinimo(s.fuente);
+            for (int n = 0; n < s.lineas.size();) {
+                if (y + alto > util.height() + 1e-6) {
+                    celdaActual = siguiente();
+                    const QRectF c = l.caja(etiqueta, celdaActual);
+                    l.trazador().marco(c, 2 * borde, Qt::red);
+                    l.lineas(util.translated(c.topLeft()), {titulo}, 0, 1, s.fuente,
+                             Qt::AlignLeft);
+                    y = alto;
+                }
+                const int caben = std::max(1, int((util.height() - y) / alto + 1e-6));
+                const QRectF c = l.caja(etiqueta, celdaActual);
+                l.lineas(util.translated(c.topLeft()).adjusted(0, y, 0, 0), s.lineas, n, n + caben,
+                         s.fuente, s.alineacion);
+                const int puestas = std::min(caben, int(s.lineas.size()) - n);
+                n += puestas;
+                y += puestas * alto;
             }
-        } catch (const FalloKX& f) {
-            throw FalloKX(f.error().numero,
-                          f.error().descripcion +
-                              QStringLiteral(" Etiqueta de la fila %1 del lote.").arg(i + 1),
-                          f.error().fuente);
         }
     }
+    return std::max(1, (celda + porPagina - 1) / porPagina);
 }

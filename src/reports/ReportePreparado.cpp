@@ -33,13 +33,9 @@ int ReportePreparado::dibuja(Trazador& t, const QPaintDevice& medidas, const QSi
     Lienzo l(t, medidas, areaMm, definicion_);
     int paginas = 0;
     if (definicion_.tipo == DefinicionReporte::Tipo::Etiquetas) {
-        const PintorEtiquetas pintor(definicion_, datos_);
-        paginas = pintor.paginas(l.area());
-        pintor.dibuja(l);
+        paginas = PintorEtiquetas(definicion_, datos_).dibuja(l);
     } else {
-        const PintorListado pintor(definicion_, datos_);
-        paginas = pintor.paginas(l.area().height());
-        pintor.dibuja(l);
+        paginas = PintorListado(definicion_, datos_).dibuja(l);
     }
     l.termina();
     return paginas;

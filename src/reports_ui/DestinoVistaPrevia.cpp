@@ -6,8 +6,11 @@
 #include "utility_library/QlEquipo.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -17,6 +20,17 @@
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
+
+QLineEdit* DestinoVistaPrevia::CajaDePagina(QWidget* dialogo) {
+    // The toolbar's one text box that is not the zoom's.
+    const QToolBar* barra = dialogo ? dialogo->findChild<QToolBar*>() : nullptr;
+    for (QLineEdit* caja : barra ? barra->findChildren<QLineEdit*>() : QList<QLineEdit*>()) {
+        if (!qobject_cast<QComboBox*>(caja->parentWidget())) {
+            return caja;
+        }
+    }
+    return nullptr;
+}
 
 void DestinoVistaPrevia::imprime(const ReportePreparado& reporte) {
     QPrinter impresora(QPrinter::HighResolution);
@@ -35,9 +49,27 @@ void DestinoVistaPrevia::imprime(const ReportePreparado& reporte) {
         }
     });
     auto* vista = dialogo.findChild<QPrintPreviewWidget*>();
-    if (QToolBar* barra = dialogo.findChild<QToolBar*>()) {
-        barra->addSeparator();
-        QAction* imprimir = barra->addAction(QStringLiteral("Imprimir"));
+    QToolBar* barra = dialogo.findChild<QToolBar*>();
+    // The dialog's own actions, known by the text Qt gives them (in the
+    // language of the translation installed, whichever it is).
+    const auto propia = [barra](const char* texto) -> QAction* {
+        const QString buscado = QCoreApplication::translate("QPrintPreviewDialog", texto);
+        for (QAction* a : barra ? barra->actions() : QList<QAction*>()) {
+            if (a->text() == buscado) {
+                return a;
+            }
+        }
+        return nullptr;
+    };
+    if (barra) {
+        // Printing and saving first: a toolbar wider than the window hides
+        // its last buttons, and these two must never be among them. Qt's
+        // own print button would only repeat the first.
+        if (QAction* suya = propia("Print")) {
+            barra->removeAction(suya);
+        }
+        QAction* primera = barra->actions().value(0);
+        auto* imprimir = new QAction(QStringLiteral("Imprimir"), barra);
         imprimir->setShortcut(QKeySequence::Print);
         imprimir->setToolTip(QStringLiteral("Imprimir (Ctrl+P)"));
         QObject::connect(imprimir, &QAction::triggered, &dialogo, [&] {
@@ -46,7 +78,7 @@ void DestinoVistaPrevia::imprime(const ReportePreparado& reporte) {
                 vista->print();
             }
         });
-        QAction* pdf = barra->addAction(QStringLiteral("Guardar como PDF"));
+        auto* pdf = new QAction(QStringLiteral("Guardar como PDF"), barra);
         pdf->setShortcut(QKeySequence::Save);
         pdf->setToolTip(QStringLiteral("Guardar como PDF (Ctrl+S)"));
         QObject::connect(pdf, &QAction::triggered, &dialogo, [&] {
@@ -65,39 +97,63 @@ void DestinoVistaPrevia::imprime(const ReportePreparado& reporte) {
                                   QStringLiteral("Guardar como PDF"));
             }
         });
+        barra->insertAction(primera, imprimir);
+        barra->insertAction(primera, pdf);
+        barra->insertSeparator(primera);
     }
-    // Pages by keys, as a reader of documents expects.
+    // Pages by keys, as a reader of documents expects, through the dialog's
+    // own page buttons: its page box and buttons follow.
     if (vista) {
-        const auto pagina = [&](QKeySequence tecla, std::function<int()> destino) {
+        const auto pagina = [&](QKeySequence tecla, QAction* boton,
+                                std::function<int()> destino) {
             auto* a = new QAction(&dialogo);
             a->setShortcut(tecla);
             a->setShortcutContext(Qt::WindowShortcut);
-            QObject::connect(a, &QAction::triggered, &dialogo, [vista, destino] {
-                vista->setCurrentPage(std::clamp(destino(), 1, std::max(1, vista->pageCount())));
+            QObject::connect(a, &QAction::triggered, &dialogo, [vista, boton, destino] {
+                const int n = std::clamp(destino(), 1, std::max(1, vista->pageCount()));
+                if (boton && n != vista->currentPage()) {
+                    boton->trigger();
+                }
+                vista->setCurrentPage(n);
+                // Should Qt name its buttons otherwise, the page box follows all the same.
+                if (QLineEdit* caja = CajaDePagina(vista->window())) {
+                    caja->setText(QString::number(n));
+                }
             });
             dialogo.addAction(a);
         };
-        pagina(QKeySequence(Qt::Key_PageDown), [vista] { return vista->currentPage() + 1; });
-        pagina(QKeySequence(Qt::Key_PageUp), [vista] { return vista->currentPage() - 1; });
-        pagina(QKeySequence(Qt::CTRL | Qt::Key_Home), [] { return 1; });
-        pagina(QKeySequence(Qt::CTRL | Qt::Key_End), [vista] { return vista->pageCount(); });
-        pagina(QKeySequence(Qt::Key_Home), [] { return 1; });
-        pagina(QKeySequence(Qt::Key_End), [vista] { return vista->pageCount(); });
+        QAction* siguiente = propia("Next page");
+        QAction* anterior = propia("Previous page");
+        QAction* primera = propia("First page");
+        QAction* ultima = propia("Last page");
+        pagina(QKeySequence(Qt::Key_PageDown), siguiente,
+               [vista] { return vista->currentPage() + 1; });
+        pagina(QKeySequence(Qt::Key_PageUp), anterior,
+               [vista] { return vista->currentPage() - 1; });
+        pagina(QKeySequence(Qt::CTRL | Qt::Key_Home), primera, [] { return 1; });
+        pagina(QKeySequence(Qt::CTRL | Qt::Key_End), ultima, [vista] { return vista->pageCount(); });
+        pagina(QKeySequence(Qt::Key_Home), primera, [] { return 1; });
+        pagina(QKeySequence(Qt::Key_End), ultima, [vista] { return vista->pageCount(); });
     }
-    // Tab reaches the toolbar's buttons too.
-    if (QToolBar* barra = dialogo.findChild<QToolBar*>()) {
+    // Tab reaches the toolbar's buttons too, and shows where it is.
+    if (barra) {
         for (QToolButton* b : barra->findChildren<QToolButton*>()) {
             b->setFocusPolicy(Qt::TabFocus);
         }
+        barra->setStyleSheet(
+            QStringLiteral("QToolButton:focus { border: 2px solid palette(highlight); }"));
     }
     // Readable at first sight: the page as wide as the view, in a window of
-    // most of the screen.
+    // most of the screen, never narrower than its toolbar when the screen
+    // has room for it.
     if (vista) {
         vista->fitToWidth();
     }
     if (const QScreen* pantalla = padre_ ? padre_->screen() : QGuiApplication::primaryScreen()) {
         const QRect r = pantalla->availableGeometry();
-        dialogo.resize(r.width() * 8 / 10, r.height() * 9 / 10);
+        const int toolbar = barra ? barra->sizeHint().width() + 40 : 0;
+        dialogo.resize(std::min(r.width() - 16, std::max(r.width() * 8 / 10, toolbar)),
+                       r.height() * 9 / 10);
     }
     dialogo.exec();
     if (!fallo.isEmpty()) {

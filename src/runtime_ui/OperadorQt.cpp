@@ -8,6 +8,13 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -59,6 +66,43 @@ public:
         return info.isDir() ? QStringLiteral("Carpeta") : QStringLiteral("Archivo");
     }
 };
+
+// The file list's dates in the program's language: the file system model
+// writes them in the system's, which a workstation set up in English keeps.
+class FechasLocales : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& indice, int rol) const override {
+        if (rol == Qt::DisplayRole && indice.column() == 3) {
+            if (const auto* m = qobject_cast<const QFileSystemModel*>(sourceModel())) {
+                return QLocale().toString(m->lastModified(mapToSource(indice)),
+                                          QLocale::ShortFormat);
+            }
+        }
+        return QIdentityProxyModel::data(indice, rol);
+    }
+};
+
+// A file dialog of ours: dates in Spanish, and each column at least as wide
+// as its heading once the dialog has laid itself out.
+void preparaDialogo(QFileDialog& d) {
+    d.setProxyModel(new FechasLocales(&d)); // the dialog owns it
+    QTimer::singleShot(0, &d, [&d] {
+        for (QTreeView* v : d.findChildren<QTreeView*>()) {
+            QHeaderView* h = v->header();
+            for (int i = 0; i < h->count(); ++i) {
+                const int titulo =
+                    h->fontMetrics().horizontalAdvance(
+                        h->model()->headerData(i, Qt::Horizontal).toString()) +
+                    2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) +
+                    h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + 8;
+                if (h->sectionSize(i) < titulo) {
+                    h->resizeSection(i, titulo);
+                }
+            }
+        }
+    });
+}
 
 struct Boton {
     QMessageBox::StandardButton boton;
@@ -168,6 +212,7 @@ QString OperadorQt::GuardarArchivo(const QString& titulo, const QString& carpeta
     d.setIconProvider(&iconos);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontUseCustomDirectoryIcons);
+    preparaDialogo(d);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) {
         return QString();
     }
@@ -200,6 +245,7 @@ QString OperadorQt::EligeCarpeta(const QString& titulo, const QString& carpeta) 
     d.setFileMode(QFileDialog::Directory);
     d.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog |
                  QFileDialog::DontResolveSymlinks | QFileDialog::DontUseCustomDirectoryIcons);
+    preparaDialogo(d);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) {
         return QString();
     }

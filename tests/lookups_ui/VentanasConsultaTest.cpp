@@ -51,6 +51,17 @@ bool conVentana(const std::function<void()>& accion, const std::function<void(V*
     return visto;
 }
 
+// Every column at least as wide as its heading: a code four characters wide
+// under "IDLISTA" must not cut the heading.
+void encabezadosEnteros(QTableView* lista) {
+    const QHeaderView* h = lista->horizontalHeader();
+    for (int i = 0; i < h->count(); ++i) {
+        const QString titulo = lista->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_GE(h->sectionSize(i), h->fontMetrics().horizontalAdvance(titulo) + 8)
+            << titulo.toStdString();
+    }
+}
+
 QString seleccion(Lib_FrmCons3* v, int columna) {
     const int f = v->filaSeleccionada();
     return f < 0 ? QString() : v->filas().celda(f, columna);
@@ -195,6 +206,7 @@ TEST_P(Ventanas, PrimeraFilaActualYEnterEnLaBusqueda) {
         ASSERT_TRUE(conVentana<Lib_FrmCons3>([&] { motor().ConsultaSearch(sqlCaso); },
                                              [&](Lib_FrmCons3* v) {
                                                  EXPECT_EQ(v->filaSeleccionada(), 0);
+                                                 encabezadosEnteros(v->lista());
                                                  c.teclas(v);
                                              }));
         EXPECT_EQ(motor().ValorDevuelto.toString().trimmed(), QString(c.elegido));
@@ -457,6 +469,48 @@ TEST_P(Ventanas, FamiliesTreeWithCheckBoxes) {
             v->boton(QStringLiteral("&Aceptar"))->click();
         }));
     EXPECT_EQ(motor().Valores, (QStringList{"01", "0101", "010101"}));
+}
+
+// By keys alone: Enter on a row of the families' tree picks it; a family
+// that groups others is refused with their names, since as a bound it would
+// load nothing of its own. The root says what the tree holds.
+TEST_P(Ventanas, FamiliesTreeEnterPicksAndAParentIsRefused) {
+    EsquemaPrueba e;
+    e.familia("01", "ALMACEN");
+    e.familia("0101", "BEBIDAS");
+    e.familia("010101", "GASEOSAS");
+    e.familia("010102", "AGUAS");
+    e.familia("02", "LIMPIEZA");
+    QString sql = QStringLiteral("SELECT IdFamilia, Descripcion FROM V_TA_FAMILIAS");
+    std::optional<QStringList> cmps;
+    QString clave, campo, where, opcional, defecto;
+    motor().CampoDevuelto = QStringLiteral("IDFAMILIA");
+    op_.responde(Operador::Aceptar);
+    ASSERT_TRUE(conVentana<Lib_FrmCons3Tree>(
+        [&] { motor().ConsultaSearch(sql, cmps, clave, campo, where, opcional, true, defecto); },
+        [&](Lib_FrmCons3Tree* v) {
+            v->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(v));
+            auto* m = v->TreeV()->model();
+            EXPECT_EQ(m->data(m->index(0, 0)).toString(), QStringLiteral("Familias"));
+            QTest::keyClicks(v->CmbSearch(), QStringLiteral("0101"));
+            QTest::keyClick(v->CmbSearch(), Qt::Key_Down); // to the tree
+            ASSERT_EQ(QApplication::focusWidget(), v->TreeV());
+            ASSERT_EQ(v->arbol().codigo(v->nodoSeleccionado()), QStringLiteral("0101"));
+            QTest::keyClick(v->TreeV(), Qt::Key_Return);
+            EXPECT_TRUE(v->isVisible());
+            ASSERT_EQ(op_.preguntas().size(), 1);
+            const QString aviso = op_.preguntas()[0].texto;
+            EXPECT_TRUE(aviso.contains(QStringLiteral("010101 - GASEOSAS")) &&
+                        aviso.contains(QStringLiteral("010102 - AGUAS")) &&
+                        aviso.contains(QStringLiteral("2 subfamilias")))
+                << aviso.toStdString();
+            v->CmbSearch()->clear();
+            QTest::keyClicks(v->CmbSearch(), QStringLiteral("aguas"));
+            v->TreeV()->setFocus();
+            QTest::keyClick(v->TreeV(), Qt::Key_Enter);
+        }));
+    EXPECT_EQ(motor().ValorDevuelto.toString().trimmed(), QStringLiteral("010102"));
 }
 
 TEST_P(Ventanas, WidthsRememberedPerTableAndNewLaunchesTheSuiteProgram) {

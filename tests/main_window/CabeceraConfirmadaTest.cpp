@@ -140,7 +140,7 @@ TEST_P(CabeceraConfirmadaTest, ConsultaSegunElTipoDeRangoYSobreElValor) {
         bool arbol;
     };
     const Caso casos[] = {
-        {"Articulo", "ArtDesde", "000010", "V_MA_ARTICULOS", "IDARTICULO", false},
+        {"Artículo", "ArtDesde", "000010", "V_MA_ARTICULOS", "IDARTICULO", false},
         {"Familia", "ArtDesde", "0101", "V_TA_FAMILIAS", "IDFAMILIA", true},
         {"Familia", "ArtHasta", "02", "V_TA_FAMILIAS", "IDFAMILIA", true},
     };

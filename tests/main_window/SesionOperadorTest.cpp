@@ -6,6 +6,8 @@
 #include "generator/CargadorNovedades.h"
 #include "generator/GeneradorLote.h"
 #include "toolbar/UtilLin.h"
+#include "main_window/DelegadoCelda.h"
+#include "generator/FilasLote.h"
 
 #include "DialogoModal.h"
 #include "lookups/AnchosConsultas.h"
@@ -340,11 +342,13 @@ TEST_P(SesionOperadorTest, TeclasYFoco) {
     EXPECT_EQ(estado.FilasCargadas(), filas);
 }
 
-// At its default size the window shows every visible column of the grid.
+// At its designed size (a screen with room for it) the window shows every
+// visible column of the grid.
 TEST_P(SesionOperadorTest, TamanoInicialMuestraTodasLasColumnas) {
     abre();
     cargaLista("1");
     QTableView* grilla = control<QTableView>("MSFlexGrid1");
+    ventana->AjustaAPantalla(QRect(0, 0, 1366, 768));
     QApplication::processEvents();
     int ancho = 0;
     for (int c = 0; c < grilla->model()->columnCount(); ++c) {
@@ -369,10 +373,138 @@ TEST_P(SesionOperadorTest, TamanoInicialMuestraTodasLasColumnas) {
         }
         return n;
     };
+    // (The demo's rows out of the layout are flagged at load.)
+    estado.filas.QuitaMarcas();
+    QApplication::processEvents();
     ASSERT_EQ(rojos(), 0);
     estado.filas.FijaMarcada(1, true);
     QApplication::processEvents();
     EXPECT_GT(rojos(), 0);
+}
+
+// On a 1024 x 768 screen the window fits, and every command is on it, whole.
+TEST_P(SesionOperadorTest, EnUnaPantallaDe1024CadaComandoSeVe) {
+    abre();
+    ventana->AjustaAPantalla(QRect(0, 0, 1024, 768));
+    QApplication::processEvents();
+    EXPECT_LE(ventana->frameGeometry().width(), 1024);
+    EXPECT_LE(ventana->frameGeometry().height(), 768);
+    EXPECT_GE(ventana->x(), 0);
+    EXPECT_GE(ventana->y(), 0);
+    QList<QWidget*> comandos;
+    for (const char* nombre : {"cmdCargar", "cmdManual", "cmdExaminar", "CmdBuscar", "cmdExportar",
+                               "CmdEtiquetas"}) {
+        comandos << ventana->findChild<QWidget*>(QLatin1String(nombre));
+    }
+    for (ComandoUtilLin c : {ComandoUtilLin::Nuevo, ComandoUtilLin::Borrar, ComandoUtilLin::Reporte,
+                             ComandoUtilLin::Consultar, ComandoUtilLin::Planilla,
+                             ComandoUtilLin::Cancelar, ComandoUtilLin::Grabar,
+                             ComandoUtilLin::Cerrar}) {
+        if (ventana->barra()->visible(c)) {
+            comandos << ventana->barra()->boton(c);
+        }
+    }
+    const QRect dentro = ventana->rect();
+    for (QWidget* w : comandos) {
+        ASSERT_TRUE(w);
+        SCOPED_TRACE(w->objectName().toStdString() + " " +
+                     (qobject_cast<QAbstractButton*>(w)
+                          ? qobject_cast<QAbstractButton*>(w)->text().toStdString()
+                          : std::string()));
+        EXPECT_TRUE(w->isVisible());
+        const QRect r(w->mapTo(ventana.get(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(dentro.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x"
+                                        << r.height();
+        // Not covered by its parent's edge: the whole button shows.
+        EXPECT_EQ(w->visibleRegion().boundingRect().size(), w->size());
+    }
+}
+
+// The grid always shows its current row; an amount too wide for its cell is
+// shown cut with a mark, and whole on the line under the grid.
+TEST_P(SesionOperadorTest, LaGrillaMuestraSuFilaYLosImportesEnteros) {
+    abre(false, [](EsquemaPrueba& e) {
+        e.configuracionDemo();
+        e.lista("1", "LISTA UNO");
+        e.tipo("01", "MARCA");
+        for (const char* a : {"000000001", "000000002", "000000003"}) {
+            e.articulo({.idArticulo = a, .descripcion = "ARTICULO", .codigoBarra = "7790001000017",
+                        .tipo = "01"});
+        }
+        e.precio({.idLista = "1", .idArticulo = "000000001", .precios = {20043691.50}});
+        e.precio({.idLista = "1", .idArticulo = "000000002", .precios = {12.5}});
+        e.precio({.idLista = "1", .idArticulo = "000000003", .precios = {13.5}});
+    });
+    ASSERT_EQ(cargaLista("1"), 3);
+    QTableView* grilla = control<QTableView>("MSFlexGrid1");
+    auto* modelo = grilla->model();
+    // The wide price: cut on screen, marked, whole under the grid.
+    int columnaPrecio = -1;
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        if (modelo->index(0, c).data().toString().contains("20043691")) {
+            columnaPrecio = c;
+            break;
+        }
+    }
+    ASSERT_GE(columnaPrecio, 0);
+    const QString precio = modelo->index(0, columnaPrecio).data().toString().trimmed();
+    EXPECT_FALSE(DelegadoCelda::Cabe(QFontMetrics(grilla->font()), precio,
+                                     grilla->columnWidth(columnaPrecio)));
+    // Flagged at load: its record leaves the fixed layout.
+    EXPECT_TRUE(estado.filas.Motivos(1).contains(FilasLote::kFueraDeFormato));
+    EXPECT_EQ(modelo->headerData(0, Qt::Vertical).toString(), "! 1");
+
+    // Tab into the grid, or Shift+Enter back into it: its first row is
+    // current and highlighted.
+    for (const bool tab : {true, false}) {
+        SCOPED_TRACE(tab ? "Tab" : "Shift+Enter");
+        grilla->selectionModel()->clear();
+        grilla->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        if (tab) {
+            QWidget* buscar = control("CmdBuscar");
+            buscar->setFocus();
+            QTest::keyClick(buscar, Qt::Key_Tab);
+        } else {
+            campo("Fecha")->setFocus();
+            QTest::keyClick(campo("Fecha"), Qt::Key_Return, Qt::ShiftModifier);
+            if (QApplication::focusWidget() != grilla) {
+                grilla->setFocus(Qt::BacktabFocusReason);
+            }
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), grilla);
+        EXPECT_EQ(grilla->currentIndex().row(), 0);
+        EXPECT_TRUE(grilla->selectionModel()->isRowSelected(0, QModelIndex()));
+    }
+    EXPECT_TRUE(etiqueta("lblMotivo").contains(precio)) << etiqueta("lblMotivo").toStdString();
+    EXPECT_TRUE(etiqueta("lblMotivo").startsWith("Fila 1: "));
+    // The first Down goes to the second row, seen as the current one.
+    QTest::keyClick(grilla, Qt::Key_Down);
+    EXPECT_EQ(grilla->currentIndex().row(), 1);
+    EXPECT_TRUE(grilla->selectionModel()->isRowSelected(1, QModelIndex()));
+    EXPECT_FALSE(grilla->selectionModel()->isRowSelected(0, QModelIndex()));
+    EXPECT_FALSE(etiqueta("lblMotivo").contains(precio));
+}
+
+// An access key whose command is disabled does nothing: the field it was
+// pressed in does not get its letter.
+TEST_P(SesionOperadorTest, UnaTeclaDeAccesoDeshabilitadaNoEscribe) {
+    abre();
+    QLineEdit* codigo = campo("Codigo");
+    ASSERT_FALSE(control("cmdExportar")->isEnabled());
+    ASSERT_FALSE(control("CmdBuscar")->isEnabled());
+    codigo->setFocus();
+    const QString antes = codigo->text();
+    for (Qt::Key tecla : {Qt::Key_G, Qt::Key_B, Qt::Key_Z}) {
+        QTest::keyClick(codigo, tecla, Qt::AltModifier);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(codigo->text(), antes);
+    EXPECT_EQ(estado.FilasCargadas(), 0);
+    // A digit still goes in.
+    codigo->setCursorPosition(int(codigo->text().size()));
+    QTest::keyClick(codigo, Qt::Key_7);
+    EXPECT_EQ(codigo->text(), antes + "7");
 }
 
 // Nothing the window does with files may close a descriptor of the SQLite
@@ -494,6 +626,18 @@ TEST_P(SesionOperadorTest, UnPrecioConAlertaPreguntaConNoPorDefecto) {
     QTemporaryDir salida;
     op.respondeArchivo(salida.path());
     clic("cmdExaminar");
+    // Both reasons are flagged at load, before any question.
+    const auto conMotivo = [&](const QString& motivo) {
+        int n = 0;
+        for (int f = 1; f <= estado.filas.Cantidad(); ++f) {
+            n += estado.filas.Motivos(f).contains(motivo) ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(conMotivo("Alerta: "), 1);
+    const int fueraDeFormato = conMotivo(FilasLote::kFueraDeFormato);
+    EXPECT_GT(fueraDeFormato, 0);
+    int alertasDuranteLaPregunta = -1;
 
     OperadorQt pantalla(ventana.get());
     fijaOperador(&pantalla);
@@ -503,6 +647,8 @@ TEST_P(SesionOperadorTest, UnPrecioConAlertaPreguntaConNoPorDefecto) {
     alAparecer([&](QWidget* w) {
         auto* caja = qobject_cast<QMessageBox*>(w);
         ASSERT_TRUE(caja);
+        // The layout question leaves the alert's flag where it was.
+        alertasDuranteLaPregunta = conMotivo("Alerta: ");
         alAparecer([&](QWidget* w2) {
             auto* alerta = qobject_cast<QMessageBox*>(w2);
             ASSERT_TRUE(alerta);
@@ -518,6 +664,8 @@ TEST_P(SesionOperadorTest, UnPrecioConAlertaPreguntaConNoPorDefecto) {
     EXPECT_TRUE(pregunta.startsWith("1 precio con alerta: ¿generar de todos modos?"))
         << pregunta.toStdString();
     EXPECT_TRUE(noPorDefecto);
+    EXPECT_EQ(alertasDuranteLaPregunta, 1);
+    EXPECT_EQ(conMotivo(FilasLote::kFueraDeFormato), fueraDeFormato);
     EXPECT_EQ(EsquemaPrueba().cuenta("SELECT COUNT(*) FROM MV_TARVELO WHERE Codigo = ?", {codigo}),
               0);
     EXPECT_FALSE(QFile::exists(salida.path() + "/CAMBIOS.TXT"));

@@ -17,6 +17,8 @@
 
 namespace {
 
+bool Cubre(const QString& texto, const QString& valor);
+
 const QString kEmpresa = QString::fromUtf8("Almacén O'Brien S.A.");
 
 // A batch (code 2, list 7) after an earlier batch of the same list (code 1)
@@ -300,7 +302,7 @@ TEST_P(ReportesPdfTest, NingunPrecioNiCodigoSeCorta) {
     }
 
     // A price box of 15 mm: the first price fits at 6 points (the smallest
-    // for a 20-point font), the second does not; nothing is written.
+    // for a 20-point font), the second does not and goes on two lines.
     QFile def(Programa::carpeta() + "/reports/ESTRECHA.txt");
     ASSERT_TRUE(def.open(QIODevice::WriteOnly));
     def.write("[reporte]\ntipo = etiquetas\n[pagina]\ntamano = A4\nmargenes = 10 10 10 10\n"
@@ -310,15 +312,90 @@ TEST_P(ReportesPdfTest, NingunPrecioNiCodigoSeCorta) {
     const QString archivo = pdf("estrecha.pdf");
     DestinoPdf destino(archivo);
     ServicioReportes servicio(destino);
-    try {
-        servicio.Imprime(Programa::carpeta(), PedidoDeReporte("ESTRECHA", 30));
-        ADD_FAILURE() << "impreso";
-    } catch (const FalloKX& e) {
-        EXPECT_EQ(e.error().numero, ErroresReporte::kNoCabe);
-        EXPECT_TRUE(e.error().descripcion.contains("$ 20043691,00")) << e.what();
-        EXPECT_TRUE(e.error().descripcion.contains("fila 2 del lote")) << e.what();
+    servicio.Imprime(Programa::carpeta(), PedidoDeReporte("ESTRECHA", 30));
+    const QString t = HerramientasPdf::texto(archivo);
+    EXPECT_TRUE(t.contains("$ 999999,999")) << t.toStdString();
+    EXPECT_TRUE(Cubre(t, "20043691,00")) << t.toStdString();
+}
+
+// The values read back from the PDF's text, in order, cover `valor` whole:
+// its pieces may stand on lines of their own, with other texts between them
+// (the next column, the next label).
+bool Cubre(const QString& texto, const QString& valor) {
+    const QStringList piezas = texto.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    const QString buscado = QString(valor).remove(' ');
+    qsizetype hecho = 0;
+    for (const QString& p : piezas) {
+        if (hecho < buscado.size() && (p.size() >= 3 || hecho + p.size() == buscado.size()) &&
+            QStringView(buscado).mid(hecho).startsWith(p)) {
+            hecho += p.size();
+        }
     }
-    EXPECT_FALSE(QFile::exists(archivo));
+    return hecho == buscado.size();
+}
+
+// A price of 2^53 + 1 thousandths and a bar code of a thousand characters,
+// as another program may store them: the witness and the labels print them
+// whole, on more lines where they must, and the rows are marked.
+TEST_P(ReportesPdfTest, LoQueNoCabeSigueEnMasLineas) {
+    QString barras;
+    for (int i = 0; barras.size() < 1000; ++i) {
+        barras += QString::number(1000000 + i * 7919);
+    }
+    barras.truncate(1000);
+    {
+        EsquemaPrueba e;
+        fila(e, 40, "7", QDate(2026, 3, 11), "000000001", "9007199254740993", "4006381333931");
+        fila(e, 40, "7", QDate(2026, 3, 11), "000000002", "000150000", "4006381333931");
+        e.filaLote({.codigo = 40,
+                    .idLista = "7",
+                    .nombre = "LISTA 7",
+                    .fecha = QDate(2026, 3, 11),
+                    .codInterno = "000000003",
+                    .descripcion = "ARTICULO LARGO",
+                    .precioVenta = "000150000",
+                    .precio = "000150000",
+                    .codBarra = barras});
+    }
+    for (const bool etiquetas : {false, true}) {
+        SCOPED_TRACE(etiquetas ? "etiquetas" : "testigo");
+        const QString archivo = pdf(etiquetas ? "largo-etiquetas.pdf" : "largo-testigo.pdf");
+        const int paginas = ImprimeLotePdf(40, etiquetas, archivo);
+        EXPECT_GE(paginas, 1);
+        EXPECT_EQ(HerramientasPdf::paginas(archivo), paginas);
+        const QString t = HerramientasPdf::texto(archivo);
+        EXPECT_TRUE(t.contains("9007199254740,993")) << t.toStdString();
+        EXPECT_TRUE(Cubre(t, barras)) << t.toStdString();
+        EXPECT_TRUE(t.contains("000000003"));
+        if (etiquetas) {
+            // The rest of the long code goes on in the next labels, named.
+            EXPECT_TRUE(t.contains(QString::fromUtf8("Fila 3 (continuación)"))) << t.toStdString();
+        } else {
+            EXPECT_TRUE(t.contains("Filas del lote: 3"));
+        }
+    }
+}
+
+// A batch of 35 rows: the totals never stand alone on a page, and the
+// column headings are whole.
+TEST_P(ReportesPdfTest, LosTotalesNoQuedanSolos) {
+    {
+        EsquemaPrueba e;
+        for (int i = 0; i < 35; ++i) {
+            fila(e, 50, "7", QDate(2026, 3, 11),
+                 QStringLiteral("%1").arg(500000 + i, 9, 10, QChar('0')).toLatin1().constData(),
+                 "000150000", "4006381333931");
+        }
+    }
+    const QString archivo = pdf("treinta-y-cinco.pdf");
+    const int paginas = ImprimeLotePdf(50, false, archivo);
+    const QString ultima = HerramientasPdf::texto(archivo, paginas);
+    EXPECT_TRUE(ultima.contains("Filas del lote: 35")) << ultima.toStdString();
+    EXPECT_TRUE(ultima.contains(QRegularExpression("\\b0005000\\d\\d\\b"))) << ultima.toStdString();
+    const QString t = HerramientasPdf::texto(archivo);
+    EXPECT_EQ(t.count(QRegularExpression("\\b0005000\\d\\d\\b")), 2 * 35); // code and description
+    EXPECT_TRUE(t.contains("Lote ant.")) << t.toStdString();
+    EXPECT_FALSE(t.contains(QChar(0x2026)));
 }
 
 TEST_P(ReportesPdfTest, MilFilasDanLasPaginasJustas) {
@@ -433,6 +510,29 @@ TEST_P(ComandoTestigoTest, EscribeElPdfOExplicaPorQueNo) {
     }
     EXPECT_FALSE(QFile::exists(pdf("x.pdf")));
     EXPECT_EQ(HerramientasPdf::codigos(archivo).size(), 4); // left as it was
+}
+
+// A value no box holds at any readable size is no failure: both reports print.
+TEST_P(ComandoTestigoTest, UnValorQueNoCabeIgualSeImprime) {
+    EsquemaPrueba().usuario("DEMO", true);
+    {
+        EsquemaPrueba e;
+        fila(e, 41, "7", QDate(2026, 3, 11), "000000001", "9007199254740993",
+             QByteArray(1000, '8').constData());
+    }
+    BaseDePrueba::cierra(DB_Dll::instancia());
+    for (const bool etiquetas : {false, true}) {
+        SCOPED_TRACE(etiquetas ? "etiquetas" : "testigo");
+        const QString archivo = pdf(etiquetas ? "no-cabe-e.pdf" : "no-cabe-t.pdf");
+        QStringList args{"testigo", linea(), "--codigo", "41", "--pdf", archivo};
+        if (etiquetas) {
+            args << "--etiquetas";
+        }
+        EXPECT_EQ(corre(args), 0) << err.toStdString();
+        const QString t = HerramientasPdf::texto(archivo);
+        EXPECT_TRUE(t.contains("9007199254740,993")) << t.toStdString();
+        EXPECT_GE(t.count('8'), 1000) << t.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ComandoTestigoTest, valoresMotores(), nombreMotor);

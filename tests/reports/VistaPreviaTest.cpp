@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTest>
@@ -105,7 +106,9 @@ TEST_P(VistaPreviaTest, SeUsaConTeclas) {
     const QString archivo = dir.filePath("teclas.pdf");
     op_.respondeArchivo(archivo);
     int paginas = 0, trasSiguiente = 0, trasFin = 0, trasInicio = 0, trasAnterior = 0;
-    bool imprimeConTecla = false, cerro = false;
+    bool imprimeConTecla = false, cerro = false, marcaFoco = false;
+    int visibles = 0;
+    QStringList cajas;
     QTimer reloj;
     reloj.setInterval(50);
     QObject::connect(&reloj, &QTimer::timeout, [&] {
@@ -118,14 +121,33 @@ TEST_P(VistaPreviaTest, SeUsaConTeclas) {
         d->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(d));
         paginas = vista->pageCount();
+        QToolBar* barra = d->findChild<QToolBar*>();
+        // The page box says the page shown, whatever key showed it.
+        const auto caja = [d] {
+            QLineEdit* c = DestinoVistaPrevia::CajaDePagina(d);
+            return c ? c->text() : QString("<sin caja>");
+        };
         QTest::keyClick(d, Qt::Key_PageDown);
         trasSiguiente = vista->currentPage();
+        cajas << caja();
         QTest::keyClick(d, Qt::Key_End);
         trasFin = vista->currentPage();
+        cajas << caja();
         QTest::keyClick(d, Qt::Key_PageUp);
         trasAnterior = vista->currentPage();
+        cajas << caja();
         QTest::keyClick(d, Qt::Key_Home);
         trasInicio = vista->currentPage();
+        cajas << caja();
+        // Printing and saving are never in the toolbar's overflow, and a
+        // button reached by Tab shows it has the focus.
+        for (QAction* a : barra->actions()) {
+            if (a->text() == "Imprimir" || a->text() == "Guardar como PDF") {
+                QWidget* b = barra->widgetForAction(a);
+                visibles += b && b->isVisible() ? 1 : 0;
+            }
+        }
+        marcaFoco = barra->styleSheet().contains("QToolButton:focus");
         for (QAction* a : d->findChild<QToolBar*>()->actions()) {
             imprimeConTecla = imprimeConTecla || a->shortcut() == QKeySequence::Print;
         }
@@ -141,6 +163,9 @@ TEST_P(VistaPreviaTest, SeUsaConTeclas) {
     EXPECT_EQ(trasFin, paginas);
     EXPECT_EQ(trasAnterior, paginas - 1);
     EXPECT_EQ(trasInicio, 1);
+    EXPECT_EQ(cajas, (QStringList{"2", QString::number(paginas), QString::number(paginas - 1), "1"}));
+    EXPECT_EQ(visibles, 2);
+    EXPECT_TRUE(marcaFoco);
     EXPECT_TRUE(imprimeConTecla);
     EXPECT_TRUE(cerro);
     EXPECT_EQ(HerramientasPdf::revisa(archivo), QString());
