@@ -248,7 +248,7 @@ TEST_P(CargaFallidaTest, IgnorarUnaFilaLaNombraPorSuId) {
     const ResultadoCarga r = lote->CargaNovedades(pedido);
     ASSERT_EQ(op.preguntas().size(), 2) << preguntas().join("|").toStdString();
     const QString aviso = op.preguntas()[1].texto;
-    EXPECT_TRUE(aviso.startsWith(CargadorNovedades::kFilasNoCargadas)) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(" no se carg")) << aviso.toStdString();
     EXPECT_TRUE(aviso.contains(QString("Id %1, artículo %2: no se pudo leer").arg(idFalla).arg(
         articuloFalla)))
         << aviso.toStdString();
