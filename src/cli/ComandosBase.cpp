@@ -4,7 +4,6 @@
 #include "cli/CodigoLote.h"
 #include "cli/Comandos.h"
 #include "cli/SesionLote.h"
-#include "db/Conexion.h"
 #include "demo/OperacionesBase.h"
 #include "runtime/IniciaAplicacion.h"
 
@@ -24,9 +23,7 @@ int ComandoCrearBase(const QStringList& args, QTextStream& out, QTextStream& err
             return CodigoLote::Invalido;
         }
     }
-    // A name without a folder lands where every connection looks for it.
-    return CreaBaseSqlite(Conexion::archivoSqlite(a.posicional), a.bandera("demo"), hoy, out,
-                          err);
+    return CreaBaseSqlite(a.posicional, a.bandera("demo"), hoy, out, err);
 }
 
 int ComandoResumen(const QStringList& args, QTextStream& out, QTextStream& err) {

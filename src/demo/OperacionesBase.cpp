@@ -238,7 +238,8 @@ int CreaBaseSqlite(const QString& archivo, bool demo, const QDate& hoy, QTextStr
         bool demo;
         QDate hoy;
     } a{archivo, demo, hoy};
-    const QFileInfo info(a.archivo);
+    // A name without a folder lands where every connection looks for it.
+    const QFileInfo info(Conexion::archivoSqlite(a.archivo));
     const QString ruta = info.absoluteFilePath();
     const bool existia = info.exists();
     if (existia && !info.isFile()) {

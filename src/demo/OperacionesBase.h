@@ -8,7 +8,8 @@
 // already read. Exit codes: 0 done, 2 invalid input, 3 failure; messages in
 // Spanish on `err`.
 
-// Creates the SQLite database file `archivo` with the suite's schema and,
+// Creates the SQLite database file `archivo` (a name without a folder: in
+// the program's data folder, where connections look) with the suite's schema and,
 // with `demo`, the demo data, its offers placed around `hoy` (null: today).
 // An existing file that is not empty is never overwritten.
 int CreaBaseSqlite(const QString& archivo, bool demo, const QDate& hoy, QTextStream& out,

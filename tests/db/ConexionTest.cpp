@@ -2,6 +2,7 @@
 #include "BaseDePrueba.h"
 #include "OperadorGuion.h"
 #include "db/DB_Dll.h"
+#include "utility_library/CarpetasPrograma.h"
 #include "utility_library/Programa.h"
 
 #include <QDir>
@@ -114,8 +115,15 @@ TEST_F(ConexionSinServidor, ArchivoSqliteInexistenteEsErrorDeConexion) {
     EXPECT_EQ(p.titulo, QStringLiteral(" Error de Conexion a Base de Datos"));
     EXPECT_EQ(p.estilo, Operador::SiNo + Operador::IconoCritico);
     // The engine's own fault and advice, in Spanish; nothing of SQL Server.
+    // The file named as it was looked for: its whole path, and the rule that
+    // made it from a name without a folder.
     EXPECT_TRUE(p.texto.startsWith(QString::fromUtf8("No se encontró o no se pudo abrir el archivo "
-                                                     "de base de datos SQLite \"no_existe.db\"")))
+                                                     "de base de datos SQLite \"") +
+                                   QDir::toNativeSeparators(CarpetasPrograma::escritura()) +
+                                   "no_existe.db\""))
+        << p.texto.toStdString();
+    EXPECT_TRUE(p.texto.contains(QString::fromUtf8("un nombre sin carpeta se toma de la carpeta de "
+                                                   "datos del programa")))
         << p.texto.toStdString();
     EXPECT_TRUE(p.texto.contains("Detalle: unable to open database file")) << p.texto.toStdString();
     EXPECT_FALSE(p.texto.contains("QUORLIN"));

@@ -310,7 +310,8 @@ TEST_P(VentanaTest, CorridaCompletaIgualAlLote) {
     ASSERT_EQ(ComandoGenerar({"generar", linea, "--hoy", "2026-03-10", "--lista", "1", "--carpeta",
                               dirLote.path()},
                              o, e),
-              CodigoLote::Generado)
+              // The demo list's short record: published, as the window's Yes does.
+              CodigoLote::FueraDeFormato)
         << err.toStdString();
     for (const char* archivo : {"/CAMBIOS.TXT", "/BALANZA.TXT"}) {
         const QByteArray ventanaTxt = lee(dirVentana.path() + archivo);
