@@ -195,7 +195,8 @@ QString notas() {
     return QStringLiteral(
         "La línea de la suite: \"@server=..; @dbname=..; @usuario=..; @Password=..;\n"
         "@UsuarioLogeado=..; @Plataforma=SQLSERVER|ORACLE|POSTGRESQL|SQLITE;\n"
-        "@Puerto=..\".\n"
+        "@Puerto=..; @Dsn=..\" (@Dsn: una fuente de datos ODBC de odbc.ini, que puede\n"
+        "guardar el servidor, el usuario y la contraseña).\n"
         "Una base SQLite (@dbname) sin carpeta está en la carpeta de datos del programa\n"
         "(la del programa si puede escribir en ella; si no, $STATE_DIRECTORY en el\n"
         "servicio o ~/.local/share/tarvelo).\n"

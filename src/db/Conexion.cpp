@@ -93,6 +93,12 @@ QString Conexion::archivoSqlite(const QString& baseDatos) {
 }
 
 QString Conexion::textoOdbc(const DatosConexion& d) {
+    if (!d.dsn.isEmpty()) {
+        // Qt's ODBC driver makes "DSN=<name>" of a bare name and adds UID and
+        // PWD only when they are given: what the line leaves empty comes from
+        // the data source's entry, a password kept in odbc.ini included.
+        return d.dsn;
+    }
     QString controlador = d.controladorOdbc;
     if (controlador.isEmpty()) {
         controlador = MotorDe(d.plataforma).controladorOdbc();
@@ -127,7 +133,7 @@ const Motor& Conexion::motor() const {
 }
 
 bool Conexion::usaOdbc() const {
-    return !datos_.controladorOdbc.isEmpty() || motor().soloPorOdbc();
+    return !datos_.dsn.isEmpty() || !datos_.controladorOdbc.isEmpty() || motor().soloPorOdbc();
 }
 
 void Conexion::Open(const DatosConexion& datos) {
@@ -158,6 +164,10 @@ void Conexion::Open(const DatosConexion& datos) {
     if (odbc) {
         db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nombre_);
         db.setDatabaseName(textoOdbc(datos_));
+        if (!datos_.dsn.isEmpty()) {
+            db.setUserName(datos_.usuario);
+            db.setPassword(datos_.clave);
+        }
     } else if (motor.enProceso()) {
         const QString archivo = archivoSqlite(datos_.baseDatos);
         if (archivo.isEmpty() || (!datos_.creaSiFalta && archivo != QLatin1String(":memory:") &&

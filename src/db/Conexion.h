@@ -31,6 +31,9 @@ struct DatosConexion {
     // or "PostgreSQL Unicode" to try the ODBC path on PostgreSQL). Empty: the
     // engine's own Qt driver (SQLite, PostgreSQL); SQL Server then uses FreeTDS.
     QString controladorOdbc;
+    // An ODBC data source named in odbc.ini: the connection goes through it
+    // (ODBC), and a user or password left empty here comes from its entry.
+    QString dsn;
     // SQLite: create the file when it is missing (otherwise a missing file is
     // a connection error, so a mistyped name never yields an empty database).
     bool creaSiFalta = false;

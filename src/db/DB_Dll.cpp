@@ -86,6 +86,7 @@ DatosConexion DB_Dll::datosConexion() const {
     d.clave = gUserPassWord;
     d.ordenFecha = Regional::ordenFecha();
     d.controladorOdbc = gControladorOdbc;
+    d.dsn = gDsn.trimmed();
     d.creaSiFalta = gCreaArchivo;
     return d;
 }

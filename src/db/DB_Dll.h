@@ -47,6 +47,9 @@ public:
     // ODBC driver for SQL Server ("FreeTDS" when empty) or Oracle; set it on
     // PostgreSQL to go through ODBC ("PostgreSQL Unicode") instead of QPSQL.
     QString gControladorOdbc;
+    // "@Dsn": an ODBC data source of odbc.ini (its server, database and,
+    // where the driver reads it, password); empty: none.
+    QString gDsn;
     // SQLite: create the database file when it is missing (the demo builder).
     bool gCreaArchivo = false;
 

@@ -204,11 +204,14 @@ int IniciaAplicacion(const QString& lineaComando, ModoInicio modo) {
     db.gServidor = ExtraeServidor(linea.servidor);
     db.gPlataforma = plataforma;
     db.gPuerto = *puerto;
+    db.gDsn = linea.dsn;
 
     // A SQLite database is a file: it needs no server and no login.
+    // An ODBC data source holds the server and may hold the login.
     const bool faltanDatos =
-        MotorDe(plataforma).enProceso()
-            ? linea.dbName.trimmed().isEmpty()
+        MotorDe(plataforma).enProceso() ? linea.dbName.trimmed().isEmpty()
+        : !linea.dsn.trimmed().isEmpty()
+            ? false
             : linea.servidor.trimmed().isEmpty() || linea.usuario.trimmed().isEmpty();
     if (faltanDatos && modo == ModoInicio::SinDialogo) {
         gMensajeInicio =

@@ -25,6 +25,7 @@ LineaComando LineaComando::Lee(const QString& linea) {
     l.caja = ExtraeValor(linea, QStringLiteral("@Caja"), QStringLiteral("1"));
     l.plataforma = ExtraeValor(linea, QStringLiteral("@Plataforma"));
     l.puerto = ExtraeValor(linea, QStringLiteral("@Puerto"));
+    l.dsn = ExtraeValor(linea, QStringLiteral("@Dsn"));
     return l;
 }
 

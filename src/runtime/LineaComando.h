@@ -6,7 +6,8 @@
 // The command line the suite's menu program writes: items "keyword = value"
 // separated by ";", e.g. "@server=SRV01; @dbname= COMERCIAL; @usuario= VENTAS;
 // @Password=; @UsuarioLogeado = OPERADOR; @Caja=3". Besides the suite's items
-// it reads "@Plataforma" (SQLSERVER, ORACLE, POSTGRESQL, SQLITE) and "@Puerto".
+// it reads "@Plataforma" (SQLSERVER, ORACLE, POSTGRESQL, SQLITE), "@Puerto"
+// and "@Dsn" (an ODBC data source, whose odbc.ini entry may keep the password).
 class LineaComando {
 public:
     QString servidor;       // "@server", raw (see ExtraeServidor)
@@ -17,6 +18,7 @@ public:
     QString caja;           // "@Caja", "1" when absent
     QString plataforma;     // "@Plataforma", empty when absent
     QString puerto;         // "@Puerto", empty when absent
+    QString dsn;            // "@Dsn", empty when absent
 
     static LineaComando Lee(const QString& linea);
 

@@ -74,6 +74,11 @@ TEST_F(ConexionSinServidor, TextosDeConexion) {
     d.puerto = 5432;
     EXPECT_EQ(Conexion::textoOdbc(d), QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=srv;"
                                                      "PORT=5432;DATABASE=VENTAS;UID=sa;PWD=x;"));
+    // A data source of odbc.ini goes by its bare name (Qt's driver adds a
+    // login only when one is given, so the entry's password is not
+    // overridden by an empty one).
+    d.dsn = QStringLiteral("tarvelo");
+    EXPECT_EQ(Conexion::textoOdbc(d), QStringLiteral("tarvelo"));
 }
 
 TEST_F(ConexionSinServidor, ProveedorPorDefectoYArchivoSqliteRelativo) {

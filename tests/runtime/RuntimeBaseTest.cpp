@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -364,6 +365,37 @@ TEST_P(RuntimeBase, StartUpFromTheSuiteCommandLine) {
     EXPECT_TRUE(informe.contains("UNIDADDEMEDIDA_KG: KG"));
     EXPECT_TRUE(informe.contains("CFondo: &HFFFF00"));
     EXPECT_TRUE(op_.sinGuion().isEmpty()) << op_.sinGuion().join("\n").toStdString();
+}
+
+// The line may name an ODBC data source instead of the server and the login:
+// its odbc.ini entry keeps them (the password included), so none of them
+// has to go on a command line.
+TEST_P(RuntimeBase, StartUpThroughAnOdbcDataSource) {
+    if (base().plataforma() != Plataforma::PostgreSql) {
+        GTEST_SKIP() << "an ODBC data source of the PostgreSQL server";
+    }
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("odbc.ini");
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString("[tarvelo_prueba]\nDriver = PostgreSQL Unicode\nServername = %1\nPort = %2\n"
+                    "Database = %3\nUsername = %4\nPassword = la-clave\n")
+                .arg(base().servidor())
+                .arg(base().puerto())
+                .arg(base().nombre(), base().usuario())
+                .toUtf8());
+    f.close();
+    const QByteArray antes = qgetenv("ODBCINI");
+    qputenv("ODBCINI", ini.toLocal8Bit());
+    BaseDePrueba::cierra(db());
+    const int r = IniciaAplicacion(
+        "@Plataforma=POSTGRESQL; @Dsn=tarvelo_prueba; @dbname=" + base().nombre(),
+        ModoInicio::SinDialogo);
+    qputenv("ODBCINI", antes);
+    ASSERT_EQ(r, CodigoInicio::Correcto) << MensajeInicio().toStdString();
+    EXPECT_TRUE(db().gOpenFlag);
+    EXPECT_FALSE(db().gConnString.contains("la-clave"));
+    EXPECT_EQ(filas("SELECT CLAVE FROM TA_CONFIGURACION WHERE 1 = 0"), QStringList());
 }
 
 TEST_P(RuntimeBase, StartUpWithoutConnectionData) {
