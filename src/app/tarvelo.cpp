@@ -16,6 +16,7 @@
 #include "progress_ui/VentanaCartel.h"
 #include "reports_ui/VistaPrevia.h"
 #include "runtime/IniciaAplicacion.h"
+#include "runtime/MensajesQt.h"
 #include "runtime_ui/IdiomaQt.h"
 #include "runtime_ui/OperadorQt.h"
 #include "utility_library/CarpetasPrograma.h"
@@ -28,6 +29,8 @@
 #include <QTextStream>
 
 int main(int argc, char** argv) {
+    // Qt's English notes stay off standard error from the first one.
+    MensajesQt::Instala();
     // The usage needs no screen.
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);

@@ -1,5 +1,6 @@
 // tarvelo-lote: the batch logic with no window, for scheduled runs.
 #include "cli/Comandos.h"
+#include "runtime/MensajesQt.h"
 #include "utility_library/CarpetasPrograma.h"
 #include "utility_library/ErrorKX.h"
 #include "utility_library/Programa.h"
@@ -12,6 +13,8 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    // Qt's English notes stay off the journal from the first one.
+    MensajesQt::Instala();
     // The witness and labels are drawn with fonts, which need a GUI
     // application (offscreen when there is no screen); the other commands
     // run on the core application alone.

@@ -138,6 +138,15 @@ void Conexion::falla(const QSqlError& e, bool alAbrir, const QString& estadoOdbc
     }
     enlacePerdido_ = perdido;
     bloqueada_ = !odbc && motor.esEsperaAgotada(r.nativo);
+    if (!alAbrir) {
+        // The driver's English comes after what happened and what to do, in
+        // the operator's words (a failure to connect is explained by the
+        // connection's own box).
+        const QString frase = motor.explicaFallo(texto, r.sqlState, r.nativo, perdido);
+        if (!frase.isEmpty()) {
+            r.descripcion = frase + QStringLiteral(" Detalle: ") + r.descripcion;
+        }
+    }
     Errors = {r};
     throw FalloKX(r.numero, r.descripcion, fuente());
 }

@@ -64,6 +64,10 @@ void SentenciaPreparada::preparaNativa(Conexion* cn) {
 }
 
 void SentenciaPreparada::prepara() {
+    if (rehaz_) {
+        rehaz_ = false;
+        q_.reset();
+    }
     Conexion* cn = db_.gCnn.get();
     if (!cn || !cn->abierta()) {
         cn = nullptr;
@@ -142,7 +146,16 @@ void SentenciaPreparada::falla(const QSqlQuery& q) {
     try {
         cn->fallaConsulta(q);
     } catch (const FalloKX& f) {
-        q_.reset(); // prepared afresh on the next run
+        // Prepared afresh on the next run. A server refuses to free it while
+        // the failure leaves its transaction aborted (and Qt says so on
+        // standard error): it is let go at the next run, once the caller
+        // has gone back to its savepoint or ended the transaction.
+        if (cn && cn->nivelTransaccion() > 0 && !cn->enlacePerdido() &&
+            !MotorDe(cn->plataforma()).enProceso()) {
+            rehaz_ = true;
+        } else {
+            q_.reset();
+        }
         anotaYLanza(f);
     }
     throw FalloKX(NumerosADO::ErrorSql, q.lastError().text(), rutina_);

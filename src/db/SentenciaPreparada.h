@@ -100,6 +100,8 @@ private:
     bool desplazable_ = false;
     bool sinPreparar_ = false;
     std::optional<QSqlQuery> q_;
+    // q_ failed inside a server's transaction: let go at the next run.
+    bool rehaz_ = false;
     const void* conexionPreparada_ = nullptr;
     bool leyendo_ = false;
 };

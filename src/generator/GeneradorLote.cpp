@@ -528,6 +528,14 @@ GeneradorLote::CorreAvisandoEsperas(const Intento& intento, ArchivosCambio& arch
     Dll_Display& banner = lote_.cartel();
     RepositorioLote& repo = lote_.repositorio();
     repo.fijaEspera([&](const QString& que, int segundos, int limite) {
+        if (segundos < 0) {
+            // Over: the generation goes on, and the banner no longer says it waits.
+            if (cartel) {
+                banner.CartelCerrar();
+                cartel = false;
+            }
+            return true;
+        }
         if (segundos < kSegundosSinAviso) {
             Programa::permiteEventos();
             return true;

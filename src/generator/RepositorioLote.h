@@ -200,6 +200,9 @@ public:
     // batch codes another generation holds: what it waits for, the seconds
     // waited and the limit (the command timeout). False stops the wait: the
     // generation then fails with kEsperaAbandonada, nothing written.
+    // Told once more, with `segundos` below 0, when a told wait is over and
+    // the generation goes on. The waits for price rows another connection
+    // holds, during the writes, are told the same way.
     using Espera = std::function<bool(const QString& que, int segundos, int limite)>;
     void fijaEspera(Espera espera) { espera_ = std::move(espera); }
     // The number of the failure of a wait the operator stopped.

@@ -135,6 +135,20 @@ private:
     // Between two slices of a wait for the lock of batch codes: tells it,
     // and throws (kEsperaAbandonada) when the operator stopped it.
     void sigueEsperando(const QElapsedTimer& reloj, int limite);
+    // The same between two slices of a wait for price rows another
+    // connection holds (where the server's wait is cut in slices).
+    void sigueEsperando(const QElapsedTimer& reloj, int limite, const QString& que);
+    // Runs `escribe` (a row or a block, undone to its savepoint when it
+    // fails) again after each slice of a wait for another connection's row
+    // locks, telling the wait between slices, until it goes through, the
+    // command timeout runs out or the operator stops it.
+    bool EsperandoPrecios(const std::function<bool()>& escribe);
+    // Tells the waiter that a wait it may have been told of is over.
+    void terminaEspera();
+    bool GrabaFilaUnaVez(qint64 codigo, const FilaAGrabar& fila,
+                         const std::optional<PrecioAMarcar>& marca);
+    bool GrabaBloqueUnaVez(qint64 codigo, const std::vector<FilaDeBloque>& filas,
+                           std::vector<bool>& grabadas);
     // Undoes the row the loop was writing, whatever the link's state.
     void deshaceFila(const CapacidadesMotor& c);
     // A savepoint statement of the row loop, prepared where the engine can.

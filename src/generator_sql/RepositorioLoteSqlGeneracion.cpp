@@ -40,6 +40,11 @@ constexpr qint64 kCandadoCodigos = 0x4D565F54415256LL;
 const QString kOtraGeneracion =
     QStringLiteral("otra generación de lotes (de esta u otra estación), que tiene tomada la "
                    "numeración de lotes,");
+// Where the transaction's start is the lock (SQLite), it waits for any
+// writer: another generation, or a station that holds price rows.
+const QString kOtroEscritor =
+    QStringLiteral("otra estación que está escribiendo en la base de datos (otra generación de "
+                   "lotes, o precios de este lote),");
 const QString kPreciosTomados =
     QStringLiteral("otra estación o generación que tiene tomados precios de este lote");
 } // namespace
@@ -53,6 +58,7 @@ void RepositorioLoteSql::IniciaGeneracion() {
     s_->puntoBloqueAbierto = false;
     s_->anticipados.clear(); // the articles may have changed since
     s_->enGeneracion = false;
+    s_->esperaPorTramos = false;
     s_->bloqueSeparado = capacidades().bloquesSeparados;
     if (capacidades().insercionCondicionada) {
         // Without the catalogue the two statements do the same work, and
@@ -102,14 +108,19 @@ void RepositorioLoteSql::IniciaGeneracion() {
         try {
             cn.BeginTransEscritura();
             cn.CommandTimeout = limite;
+            if (reloj.elapsed() >= 1000) {
+                terminaEspera();
+            }
             break;
         } catch (const FalloKX& f) {
             cn.CommandTimeout = limite;
+            const QString& que = candado.isEmpty() ? kOtroEscritor : kOtraGeneracion;
             if (!porTramos || !cn.bloqueada() ||
                 (limite > 0 && reloj.elapsed() >= qint64(limite) * 1000)) {
-                throw esperaAgotada(f, kOtraGeneracion, true);
+                throw esperaAgotada(f, que, true);
             }
-            sigueEsperando(reloj, limite);
+            // What is waited for, without the comma its sentence needs.
+            sigueEsperando(reloj, limite, que.chopped(1));
         }
     }
     s_->enGeneracion = true;
@@ -124,6 +135,9 @@ void RepositorioLoteSql::IniciaGeneracion() {
                     cn.fallaConsulta(q);
                 }
                 if (q.next() && q.value(0).toBool()) {
+                    if (reloj.elapsed() >= 1000) {
+                        terminaEspera();
+                    }
                     break;
                 }
                 q = QSqlQuery();
@@ -135,9 +149,18 @@ void RepositorioLoteSql::IniciaGeneracion() {
                 QThread::msleep(200);
             }
         }
-        for (const QString& orden : candado) {
+        // Held: from here the waits are for rows another connection holds
+        // (price rows of this list). Where the lock was tried in slices, the
+        // server's limit for them is a slice too, so that they are told and
+        // may be stopped like the wait above.
+        const bool porTramos = !intento.isEmpty() && espera_ && limite != 1;
+        for (const QString& orden :
+             porTramos ? motor.candadoDeTransaccion(QStringLiteral("MV_TARVELO"), kCandadoCodigos, 1)
+                       : candado) {
             directa(orden);
         }
+        s_->esperaPorTramos = porTramos;
+        s_->limiteEspera = limite;
     } catch (const FalloKX& f) {
         // Not holding the lock, the transaction must not go on.
         const FalloKX contado = esperaAgotada(f, kOtraGeneracion, true);
@@ -173,6 +196,11 @@ void RepositorioLoteSql::sigueEsperando(const QElapsedTimer& reloj, int limite) 
     // What is waited for, without the comma its sentence above needs.
     QString que = kOtraGeneracion;
     que.chop(1);
+    sigueEsperando(reloj, limite, que);
+}
+
+void RepositorioLoteSql::sigueEsperando(const QElapsedTimer& reloj, int limite,
+                                        const QString& que) {
     if (espera_ && !espera_(que, int(reloj.elapsed() / 1000), limite)) {
         throw FalloKX(kEsperaAbandonada,
                       QStringLiteral("Se dejó de esperar a %1: el lote no se grabó.").arg(que),
@@ -384,8 +412,45 @@ bool RepositorioLoteSql::BajoPuntoDeBloque(const std::function<void()>& escribe)
     return true;
 }
 
+bool RepositorioLoteSql::EsperandoPrecios(const std::function<bool()>& escribe) {
+    QElapsedTimer reloj;
+    reloj.start();
+    bool espero = false;
+    for (;;) {
+        try {
+            const bool escrito = escribe();
+            if (espero) {
+                terminaEspera();
+            }
+            return escrito;
+        } catch (const FalloKX&) {
+            // Undone to its savepoint already; a slice of the wait ran out
+            // when the connection says so and the limit is not reached.
+            const int limite = s_->limiteEspera;
+            if (!s_->esperaPorTramos || !db_.conexion() || !db_.conexion()->bloqueada() ||
+                db_.conexion()->nivelTransaccion() == 0 ||
+                (limite > 0 && reloj.elapsed() >= qint64(limite) * 1000)) {
+                throw;
+            }
+        }
+        sigueEsperando(reloj, s_->limiteEspera, kPreciosTomados);
+        espero = true;
+    }
+}
+
+void RepositorioLoteSql::terminaEspera() {
+    if (espera_) {
+        espera_(QString(), -1, db_.conexion() ? db_.conexion()->CommandTimeout : 0);
+    }
+}
+
 bool RepositorioLoteSql::GrabaBloque(qint64 codigo, const std::vector<FilaDeBloque>& filas,
                                      std::vector<bool>& grabadas) {
+    return EsperandoPrecios([&] { return GrabaBloqueUnaVez(codigo, filas, grabadas); });
+}
+
+bool RepositorioLoteSql::GrabaBloqueUnaVez(qint64 codigo, const std::vector<FilaDeBloque>& filas,
+                                           std::vector<bool>& grabadas) {
     grabadas.clear();
     if (!GrabaEnBloques() || filas.size() < 2) {
         return false;
@@ -568,6 +633,11 @@ void RepositorioLoteSql::deshaceFila(const CapacidadesMotor& c) {
 
 bool RepositorioLoteSql::GrabaFila(qint64 codigo, const FilaAGrabar& fila,
                                    const std::optional<PrecioAMarcar>& marca) {
+    return EsperandoPrecios([&] { return GrabaFilaUnaVez(codigo, fila, marca); });
+}
+
+bool RepositorioLoteSql::GrabaFilaUnaVez(qint64 codigo, const FilaAGrabar& fila,
+                                         const std::optional<PrecioAMarcar>& marca) {
     const CapacidadesMotor c = capacidades();
     if (s_->puntoAbierto) {
         // The last row's savepoint let go and this row's set in one round trip.

@@ -70,6 +70,11 @@ struct RepositorioLoteSql::Sentencias {
     bool bloqueSeparado = false;
     std::map<int, std::unique_ptr<SentenciaPreparada>> marcaBloque, insertaBloque;
     bool enGeneracion = false;
+    // The open generation's lock waits end on the server after a slice
+    // (PostgreSQL's lock_timeout), to be told and tried again up to the
+    // command timeout, `limiteEspera` seconds.
+    bool esperaPorTramos = false;
+    int limiteEspera = 0;
     // The batch date of the last row, as bound (every row has the same).
     QString fechaTexto;
     QVariant fechaValor;

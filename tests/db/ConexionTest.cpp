@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -138,6 +140,52 @@ TEST_F(ConexionSinServidor, ArchivoSqliteInexistenteEsErrorDeConexion) {
     db.OpenServerADODB(false, 3, QString(), true, false);
     EXPECT_TRUE(db.gOpenFlag);
     EXPECT_TRUE(QFile::exists(carpeta_.filePath(QStringLiteral("no_existe.db"))));
+}
+
+// A damaged SQLite file met by a statement: the failure says so in Spanish,
+// with what to do, and SQLite's own words follow as the detail.
+TEST_F(ConexionSinServidor, ArchivoSqliteDanadoSeDiceEnCastellano) {
+    const QString ruta = carpeta_.filePath(QStringLiteral("danada.db"));
+    {
+        QSqlDatabase q = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "danada");
+        q.setDatabaseName(ruta);
+        ASSERT_TRUE(q.open());
+        QSqlQuery s(q);
+        ASSERT_TRUE(s.exec("PRAGMA page_size = 4096"));
+        ASSERT_TRUE(s.exec("CREATE TABLE t (a TEXT)"));
+        ASSERT_TRUE(s.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                           "i < 2000) INSERT INTO t SELECT printf('%0200d', i) FROM n"));
+        s = QSqlQuery();
+        q.close();
+    }
+    QSqlDatabase::removeDatabase("danada");
+    {
+        // The table's pages after its root overwritten.
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 4096 * 8);
+        ASSERT_TRUE(f.seek(4096));
+        ASSERT_EQ(f.write(QByteArray(4096 * 6, char(0x5A))), 4096 * 6);
+    }
+    Conexion c;
+    DatosConexion d;
+    d.plataforma = Plataforma::Sqlite;
+    d.baseDatos = ruta;
+    QString descripcion;
+    try {
+        c.Open(d);
+        c.Execute(QStringLiteral("UPDATE t SET a = a || 'x'"));
+    } catch (const FalloKX& f) {
+        descripcion = f.error().descripcion;
+    }
+    EXPECT_TRUE(descripcion.startsWith(
+        QString::fromUtf8("El archivo de la base de datos está dañado")))
+        << descripcion.toStdString();
+    EXPECT_TRUE(descripcion.contains(QString::fromUtf8("avise al administrador")))
+        << descripcion.toStdString();
+    EXPECT_TRUE(descripcion.endsWith(" Detalle: database disk image is malformed") ||
+                descripcion.endsWith(" Detalle: file is not a database"))
+        << descripcion.toStdString();
 }
 
 // A PostgreSQL database that does not exist: the box names it and the

@@ -321,8 +321,14 @@ TEST_P(FallasLoteTest, UnaEsperaLargaSeDiceYSePuedeDejar) {
     EXPECT_LT(ms, 20000);
     EXPECT_EQ(titulo, "Esperando");
     ASSERT_EQ(lineas.size(), 3);
-    EXPECT_EQ(lineas[0], "Esperando a otra generación de lotes (de esta u otra estación), que "
-                         "tiene tomada la numeración de lotes");
+    // SQLite: the start of a write waits for any writer.
+    EXPECT_EQ(lineas[0], sqlite() ? QString::fromUtf8(
+                                        "Esperando a otra estación que está escribiendo en la "
+                                        "base de datos (otra generación de lotes, o precios de "
+                                        "este lote)")
+                                  : QString::fromUtf8("Esperando a otra generación de lotes (de "
+                                                      "esta u otra estación), que tiene tomada "
+                                                      "la numeración de lotes"));
     EXPECT_TRUE(lineas[1].endsWith(" de 60 segundos")) << lineas[1].toStdString();
     EXPECT_FALSE(cartel.visible());
     EXPECT_EQ(preguntas(), QStringList({GeneradorLote::kNoGenerado.arg(codigo)}));
@@ -330,6 +336,86 @@ TEST_P(FallasLoteTest, UnaEsperaLargaSeDiceYSePuedeDejar) {
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE ESTADO = '1-M'"), 0);
     EXPECT_FALSE(QFile::exists(rutaCambios()));
     EXPECT_EQ(db().gCnn->nivelTransaccion(), 0);
+}
+
+// Another station holds a price row of the list while the generation would
+// write it (PostgreSQL: the row locked; SQLite: the database's write lock
+// held by the transaction that changed it). After a couple of seconds the
+// banner says what the generation waits for; Esc stops it with nothing
+// written and the operator told, and a lock let go while the banner shows
+// lets the generation go on and write the whole batch.
+TEST_P(FallasLoteTest, UnaEsperaPorPreciosTomadosSeDiceYSePuedeDejar) {
+    struct Caso {
+        const char* nombre;
+        bool dejaDeEsperar; // Esc on the banner; otherwise the lock is let go
+    };
+    // One load: abandoned first, then generated.
+    ASSERT_EQ(lote->CargaNovedades(pedido).filas, 4);
+    pedido.ruta = rutaCambios();
+    const QString codigo = pedido.cabecera.textoCodigo;
+    for (const Caso caso : {Caso{"esc", true}, Caso{"liberado", false}}) {
+        SCOPED_TRACE(caso.nombre);
+        DB_Dll otra;
+        ASSERT_TRUE(base().abre(otra));
+        otra.gCnn->BeginTransEscritura();
+        otra.gCnn->Execute(
+            QStringLiteral("UPDATE V_MA_PRECIOS SET ESTADO = ESTADO WHERE ID = %1").arg(ids["000103"]));
+        db().gCnn->CommandTimeout = 60;
+        QString titulo;
+        QStringList lineas;
+        cartel.alMostrar([&](int llamada) {
+            if (llamada == 1) {
+                titulo = cartel.titulo();
+                lineas = cartel.lineas();
+                if (caso.dejaDeEsperar) {
+                    cartel.pulsaCancelar();
+                } else {
+                    otra.gCnn->RollbackTrans();
+                }
+            }
+        });
+        op.limpia();
+        if (!caso.dejaDeEsperar) {
+            op.responde(Operador::No); // no witness
+        }
+        QElapsedTimer reloj;
+        reloj.start();
+        const ResultadoGeneracion g = lote->Genera(pedido);
+        const qint64 ms = reloj.elapsed();
+        cartel.alMostrar(nullptr);
+        if (otra.gCnn->nivelTransaccion() > 0) {
+            otra.gCnn->RollbackTrans();
+        }
+        BaseDePrueba::cierra(otra);
+        EXPECT_GE(ms, 2000);
+        EXPECT_LT(ms, 20000);
+        EXPECT_EQ(titulo, "Esperando");
+        ASSERT_EQ(lineas.size(), 3);
+        // SQLite: the writer's lock on the whole database, which names both.
+        EXPECT_EQ(lineas[0], sqlite() ? QString::fromUtf8(
+                                            "Esperando a otra estación que está escribiendo en la "
+                                            "base de datos (otra generación de lotes, o precios "
+                                            "de este lote)")
+                                      : QString::fromUtf8("Esperando a otra estación o generación "
+                                                          "que tiene tomados precios de este lote"));
+        EXPECT_TRUE(lineas[1].endsWith(" de 60 segundos")) << lineas[1].toStdString();
+        EXPECT_EQ(lineas[2], "Esc deja de esperar sin grabar nada");
+        EXPECT_FALSE(cartel.visible());
+        EXPECT_EQ(db().gCnn->nivelTransaccion(), 0);
+        if (caso.dejaDeEsperar) {
+            EXPECT_EQ(g.estado, ResultadoGeneracion::Estado::Abandonado);
+            EXPECT_EQ(preguntas(), QStringList({GeneradorLote::kNoGenerado.arg(codigo)}));
+            EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 0);
+            EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE ESTADO = '1-M'"), 0);
+            EXPECT_FALSE(QFile::exists(rutaCambios()));
+        } else {
+            EXPECT_EQ(g.estado, ResultadoGeneracion::Estado::Generado);
+            EXPECT_EQ(g.filas, 4);
+            EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_TARVELO"), 4);
+            EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE ESTADO = '1-M'"), 4);
+            EXPECT_TRUE(QFile::exists(rutaCambios()));
+        }
+    }
 }
 
 // A reconnection is tried for 5 seconds; the new link then waits for other

@@ -1,6 +1,7 @@
 #include "db/motores/Motor.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <limits>
 
@@ -45,6 +46,35 @@ bool Motor::enProceso() const {
 bool Motor::esEsperaAgotada(qint32) const {
     return false;
 }
+
+QString Motor::explicaFallo(const QString& texto, const QString&, qint32,
+                           bool enlacePerdido) const {
+    if (enlacePerdido) {
+        return kEnlacePerdido;
+    }
+    static const QRegularExpression inalcanzable(
+        QStringLiteral("could not connect|Connection refused|timeout expired|No route to host|"
+                       "Network is unreachable|could not translate host name"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (inalcanzable.match(texto).hasMatch()) {
+        return kServidorInalcanzable;
+    }
+    return {};
+}
+
+const QString Motor::kEnlacePerdido =
+    QStringLiteral("Se perdió la conexión con el servidor de la base de datos (el servidor se "
+                   "detuvo o reinició, o se cortó la red): lo que se estaba haciendo no se "
+                   "completó. Vuelva a intentarlo; si se repite, verifique la red y que el "
+                   "servidor esté en marcha.");
+const QString Motor::kServidorInalcanzable =
+    QStringLiteral("No se pudo llegar al servidor de la base de datos: no responde o no acepta "
+                   "conexiones. Verifique la red y que el servidor esté en marcha, y vuelva a "
+                   "intentarlo.");
+const QString Motor::kEsperaDeBloqueo =
+    QStringLiteral("Se agotó la espera de un bloqueo: otra estación o programa tiene tomadas las "
+                   "filas que esta operación necesita y no las liberó a tiempo. Vuelva a "
+                   "intentarlo cuando termine; si se repite, avise al administrador.");
 
 QString Motor::sondeoDeEnlace() const {
     return QStringLiteral("SELECT 1");

@@ -89,6 +89,15 @@ public:
     virtual QStringList explicaFalloDeConexion(const QString& descripcion, const QString& servidor,
                                                int puerto, const QString& base,
                                                const QString& usuario) const;
+    // A failure of a statement once connected, told to the operator: one
+    // Spanish sentence of what happened and what to do, from the driver's
+    // text, the SQL state, the native number and whether the link is gone;
+    // the driver's text follows it as the detail. Empty: nothing particular
+    // is known, and the driver's text stands alone.
+    virtual QString explicaFallo(const QString& texto, const QString& sqlState, qint32 nativo,
+                                 bool enlacePerdido) const;
+    // The sentences every engine may give (explicaFallo).
+    static const QString kEnlacePerdido, kServidorInalcanzable, kEsperaDeBloqueo;
     // The cheapest statement that proves the link to the server is up.
     virtual QString sondeoDeEnlace() const;
 

@@ -109,6 +109,51 @@ bool MotorPostgreSql::esEsperaAgotada(qint32 nativo) const {
     return nativo == espera;
 }
 
+QString MotorPostgreSql::explicaFallo(const QString& texto, const QString& sqlState,
+                                     qint32 nativo, bool enlacePerdido) const {
+    // By the SQL state where the server gave one (its words may be in
+    // another language), else by libpq's own words.
+    const auto dice = [&](const char* patron) {
+        return QRegularExpression(QLatin1String(patron), QRegularExpression::CaseInsensitiveOption)
+            .match(texto)
+            .hasMatch();
+    };
+    if (sqlState == QLatin1String("57P01") || sqlState == QLatin1String("57P02") ||
+        dice("terminating connection due to administrator command")) {
+        return QStringLiteral("El servidor de la base de datos cerró la conexión (lo detuvo o "
+                              "reinició su administrador): lo que se estaba haciendo no se "
+                              "completó. Vuelva a intentarlo cuando el servidor esté en marcha.");
+    }
+    if (sqlState == QLatin1String("57P03")) {
+        return QStringLiteral("El servidor de la base de datos está arrancando o deteniéndose y "
+                              "todavía no acepta trabajo. Vuelva a intentarlo en unos momentos.");
+    }
+    if (sqlState == QLatin1String("55P03") || dice("lock timeout")) {
+        return kEsperaDeBloqueo;
+    }
+    if (sqlState == QLatin1String("57014") || dice("canceling statement")) {
+        return dice("statement timeout")
+                   ? QStringLiteral("Se agotó el tiempo de espera del comando: la base de datos no "
+                                    "respondió a tiempo. Vuelva a intentarlo; si se repite, avise "
+                                    "al administrador.")
+                   : QStringLiteral("El servidor de la base de datos canceló la operación. "
+                                    "Vuelva a intentarlo.");
+    }
+    if (sqlState == QLatin1String("40P01")) {
+        return QStringLiteral("Esta operación y otra estación se esperaban una a la otra y el "
+                              "servidor deshizo esta. Vuelva a intentarlo.");
+    }
+    if (sqlState == QLatin1String("53100")) {
+        return QStringLiteral("El servidor de la base de datos se quedó sin espacio en disco: "
+                              "avise al administrador antes de volver a intentarlo.");
+    }
+    if (sqlState == QLatin1String("XX001") || sqlState == QLatin1String("XX002")) {
+        return QStringLiteral("La base de datos tiene datos dañados: no siga trabajando sobre ella "
+                              "y avise al administrador.");
+    }
+    return Motor::explicaFallo(texto, sqlState, nativo, enlacePerdido);
+}
+
 QString MotorPostgreSql::declaraCursor(const QString& nombre, const QString& consulta) const {
     // WITH HOLD: the cursor outlives the statement's own transaction and
     // reads a snapshot of the source.

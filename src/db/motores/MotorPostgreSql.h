@@ -21,6 +21,8 @@ public:
                                      int segundos) const override;
     QString intentaCandado(qint64 clave) const override;
     bool esEsperaAgotada(qint32 nativo) const override;
+    QString explicaFallo(const QString& texto, const QString& sqlState, qint32 nativo,
+                         bool enlacePerdido) const override;
     QString declaraCursor(const QString& nombre, const QString& consulta) const override;
     QString traeDeCursor(const QString& nombre, int filas) const override;
     QString cierraCursor(const QString& nombre) const override;

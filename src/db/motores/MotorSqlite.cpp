@@ -85,6 +85,48 @@ bool MotorSqlite::esEsperaAgotada(qint32 nativo) const {
     return primario == SQLITE_BUSY || primario == SQLITE_LOCKED;
 }
 
+QString MotorSqlite::explicaFallo(const QString& texto, const QString&, qint32 nativo,
+                                 bool) const {
+    // By SQLite's own code (extended codes keep it in the low byte), else by
+    // its words.
+    int primario = nativo & 0xFF;
+    if (primario == 0) {
+        if (texto.contains(QLatin1String("malformed"), Qt::CaseInsensitive)) {
+            primario = SQLITE_CORRUPT;
+        } else if (texto.contains(QLatin1String("not a database"), Qt::CaseInsensitive)) {
+            primario = SQLITE_NOTADB;
+        } else if (texto.contains(QLatin1String("database is locked"), Qt::CaseInsensitive)) {
+            primario = SQLITE_BUSY;
+        }
+    }
+    switch (primario) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("El archivo de la base de datos está dañado: no se puede leer lo "
+                              "que guarda. No siga trabajando sobre él y avise al administrador "
+                              "para recuperarlo de una copia de seguridad.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Se agotó la espera: otra estación o programa está escribiendo en "
+                              "la base de datos y no la liberó a tiempo. Vuelva a intentarlo "
+                              "cuando termine; si se repite, avise al administrador.");
+    case SQLITE_FULL:
+        return QStringLiteral("El disco de la base de datos está lleno: libere espacio y vuelva "
+                              "a intentarlo.");
+    case SQLITE_IOERR:
+        return QStringLiteral("No se pudo leer o escribir el archivo de la base de datos (falla "
+                              "del disco o de la red): verifique el disco y vuelva a intentarlo.");
+    case SQLITE_READONLY:
+        return QStringLiteral("La base de datos no admite escritura: verifique que el usuario del "
+                              "equipo pueda escribir el archivo y su carpeta.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("No se pudo abrir el archivo de la base de datos o uno de sus "
+                              "archivos de trabajo: verifique que exista y sus permisos.");
+    default:
+        return {};
+    }
+}
+
 QString MotorSqlite::diaDe(const QString& columna) const {
     return QStringLiteral("date(%1)").arg(columna);
 }

@@ -18,6 +18,8 @@ public:
     void leeCodigoDeError(const QString& codigo, QString& sqlState, qint32& nativo) const override;
     bool enProceso() const override;
     bool esEsperaAgotada(qint32 nativo) const override;
+    QString explicaFallo(const QString& texto, const QString& sqlState, qint32 nativo,
+                         bool enlacePerdido) const override;
     QString diaDe(const QString& columna) const override;
     QString tablaConIdDeFila() const override;
     QString archivoEsquema() const override;
