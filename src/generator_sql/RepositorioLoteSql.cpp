@@ -26,7 +26,7 @@ using namespace repositorio_lote;
 namespace {
 // Rows per fetch from a server cursor: small next to the whole result, large
 // enough that the round trips are few.
-constexpr int kBloqueCursor = 2000;
+constexpr int kBloqueCursor = 5000;
 } // namespace
 
 QString repositorio_lote::marcas(int n) {
