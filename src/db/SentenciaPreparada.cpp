@@ -102,7 +102,8 @@ void SentenciaPreparada::prepara() {
 }
 
 QString SentenciaPreparada::ConValores(const QString& texto, const QVariantList& valores,
-                                       const QSqlDriver& driver, const QString& rutina) {
+                                       const QSqlDriver& driver, const QString& rutina,
+                                       const QStringList& antes) {
     const auto noCorresponden = [&] {
         return FalloKX(NumerosADO::ErrorSql,
                        QStringLiteral("Los valores (%1) no corresponden a las marcas de la "
@@ -110,8 +111,27 @@ QString SentenciaPreparada::ConValores(const QString& texto, const QVariantList&
                            .arg(valores.size()),
                        rutina);
     };
+    // Sized once for the whole text: a block's values may run to megabytes,
+    // and growing by copies would hold two or three of them at once. A
+    // literal is its text, its quotes and a few escapes.
+    qsizetype largo = texto.size() + 16;
+    for (const QString& a : antes) {
+        largo += a.size() + 2;
+    }
+    for (const QVariant& v : valores) {
+        if (v.typeId() == QMetaType::QString) {
+            const qsizetype n = static_cast<const QString*>(v.constData())->size();
+            largo += n + n / 64 + 8;
+        } else {
+            largo += 24;
+        }
+    }
     QString r;
-    r.reserve(texto.size() + int(valores.size()) * 16);
+    r.reserve(largo);
+    for (const QString& a : antes) {
+        r += a;
+        r += QStringLiteral("; ");
+    }
     qsizetype usados = 0;
     QChar comilla;
     for (const QChar ch : texto) {
@@ -306,11 +326,7 @@ void SentenciaPreparada::ejecutaCon(const QStringList& antes, const QVariantList
             }
             q_->setForwardOnly(!desplazable_);
             if (sinPreparar_) {
-                QString texto = ConValores(textoMotor_, valores, *q_->driver(), rutina_);
-                if (!antes.isEmpty()) {
-                    texto = antes.join(QStringLiteral("; ")) + QStringLiteral("; ") + texto;
-                }
-                if (!q_->exec(texto)) {
+                if (!q_->exec(ConValores(textoMotor_, valores, *q_->driver(), rutina_, antes))) {
                     falla(*q_);
                 }
                 // Each statement before this one gave a result of its own;

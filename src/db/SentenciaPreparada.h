@@ -63,9 +63,11 @@ public:
     void fijaSinPreparar(bool sinPreparar) { sinPreparar_ = sinPreparar; }
 
     // `texto` with each ? outside quotes replaced by its value as the driver
-    // writes a literal. Throws FalloKX when the values do not match the marks.
+    // writes a literal, after `antes` (statements, each followed by "; ").
+    // Throws FalloKX when the values do not match the marks.
     static QString ConValores(const QString& texto, const QVariantList& valores,
-                              const QSqlDriver& driver, const QString& rutina);
+                              const QSqlDriver& driver, const QString& rutina,
+                              const QStringList& antes = {});
 
 private:
     void prepara();

@@ -287,8 +287,9 @@ QStringList LoteNovedades::PublicaPendientes() {
 QList<AlertaFila> LoteNovedades::AlertasDesde(const QString& lista, int desde, int& hasta) {
     const EstadoLote& v = estado_;
     // A block of articles at a time: their last prices in one question, then
-    // their rows, so that a batch of any size holds one block's answers.
-    constexpr int kArticulosPorBloque = 2000;
+    // their rows, so that a batch of any size holds one block's answers (a
+    // few hundred KB), and a distant server is asked a few times only.
+    constexpr int kArticulosPorBloque = 10000;
     const QStringList articulos =
         AlertasPrecio::Articulos(v.filas, desde, kArticulosPorBloque, hasta);
     QHash<QString, QString> anteriores;

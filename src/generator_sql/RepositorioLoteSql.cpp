@@ -26,7 +26,7 @@ using namespace repositorio_lote;
 namespace {
 // Rows per fetch from a server cursor: small next to the whole result, large
 // enough that the round trips are few.
-constexpr int kBloqueCursor = 2000;
+constexpr int kBloqueCursor = 5000;
 } // namespace
 
 QString repositorio_lote::marcas(int n) {
@@ -346,24 +346,31 @@ bool RepositorioLoteSql::ultimosPorCodigo(
     const std::function<void(const QString&, const std::optional<QString>&)>& responde) {
     // Each code answered as UltimoPrecioTransmitido answers it, by one probe
     // of the batch table's index, many codes in one query. Every query the
-    // same size (the last code repeated), so one prepared statement serves
-    // them all.
-    const QString consulta = capacidades().motor().porCadaClave(
+    // same statement: the codes as one array where the engine takes one,
+    // else as many marks as a query holds (the last code repeated).
+    const Motor& motor = capacidades().motor();
+    const bool enArreglo = motor.clavesEnArreglo();
+    const qsizetype porConsulta = enArreglo ? kClavesEnArreglo : kUltimosPorConsulta;
+    const QString consulta = motor.porCadaClave(
         QStringLiteral("SELECT 1 AS kx_hay, Precio") +
             kUltimoDeArticulo.arg(QStringLiteral("kx_claves.kx_clave")) +
             QStringLiteral(" LIMIT 1"),
-        kUltimosPorConsulta);
+        enArreglo ? 0 : kUltimosPorConsulta);
     if (consulta.isEmpty()) {
         return false;
     }
     SentenciaPreparada& s =
         sentencia(s_->ultimosPorCodigo, consulta, QStringLiteral("CargaNovedades"));
-    for (qsizetype desde = 0; desde < codigos.size(); desde += kUltimosPorConsulta) {
-        const qsizetype hasta = std::min<qsizetype>(desde + kUltimosPorConsulta, codigos.size());
+    for (qsizetype desde = 0; desde < codigos.size(); desde += porConsulta) {
+        const qsizetype hasta = std::min<qsizetype>(desde + porConsulta, codigos.size());
         QVariantList valores;
-        valores.reserve(kUltimosPorConsulta + 1);
-        for (qsizetype i = 0; i < kUltimosPorConsulta; ++i) {
-            valores << codigos[std::min(desde + i, hasta - 1)];
+        if (enArreglo) {
+            valores << motor.arregloDeClaves(codigos.mid(desde, hasta - desde));
+        } else {
+            valores.reserve(kUltimosPorConsulta + 1);
+            for (qsizetype i = 0; i < kUltimosPorConsulta; ++i) {
+                valores << codigos[std::min(desde + i, hasta - 1)];
+            }
         }
         valores << lista;
         s.ejecuta(valores);
@@ -392,9 +399,10 @@ bool RepositorioLoteSql::ultimosDelBloque(const QString& lista, const QString& c
         return false;
     }
     QStringList codigos{codInterno};
-    for (const QString& id : cursor->porDelante(QStringLiteral("IdArticulo"),
-                                                QStringLiteral("FHOFERTADESDE"),
-                                                kUltimosPorConsulta - 1)) {
+    for (const QString& id : cursor->porDelante(
+             QStringLiteral("IdArticulo"), QStringLiteral("FHOFERTADESDE"),
+             (capacidades().motor().clavesEnArreglo() ? kBloqueCursor : kUltimosPorConsulta) -
+                 1)) {
         const QString c = FormatoNovedad::CodInterno(id);
         if (c != codInterno) {
             codigos << c;
@@ -463,22 +471,30 @@ void RepositorioLoteSql::Anticipa(const QStringList& claves) {
     std::sort(unicas.begin(), unicas.end());
     unicas.erase(std::unique(unicas.begin(), unicas.end()), unicas.end());
     s_->anticipados.reserve(unicas.size());
-    // Every block the same size (the last one repeats its last key), so one
-    // prepared statement serves them all.
+    // Every block the same statement: the keys as one array where the
+    // engine takes one, else blocks of one size (the last one repeats its
+    // last key), so one prepared statement serves them all.
+    const Motor& motor = capacidades().motor();
+    const bool enArreglo = motor.clavesEnArreglo();
+    const qsizetype porConsulta = enArreglo ? kClavesEnArreglo : kCodigosPorConsulta;
     SentenciaPreparada& s = sentencia(
         s_->balanzaEnBloque,
-        capacidades().motor().buscaPorClaves(QStringLiteral("IdArticulo, Pesable, IdUnidad"),
-                                             QStringLiteral("V_MA_ARTICULOS"),
-                                             QStringLiteral("IdArticulo"), kCodigosPorConsulta),
+        motor.buscaPorClaves(QStringLiteral("IdArticulo, Pesable, IdUnidad"),
+                             QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("IdArticulo"),
+                             enArreglo ? 0 : kCodigosPorConsulta),
         QStringLiteral("ExisteEnTabla"));
-    for (qsizetype desde = 0; desde < unicas.size(); desde += kCodigosPorConsulta) {
-        const qsizetype hasta = std::min<qsizetype>(desde + kCodigosPorConsulta, unicas.size());
+    for (qsizetype desde = 0; desde < unicas.size(); desde += porConsulta) {
+        const qsizetype hasta = std::min<qsizetype>(desde + porConsulta, unicas.size());
         const auto inicio = unicas.cbegin() + desde;
         const auto fin = unicas.cbegin() + hasta;
         QVariantList valores;
-        valores.reserve(kCodigosPorConsulta);
-        for (int i = 0; i < kCodigosPorConsulta; ++i) {
-            valores << unicas[std::min<qsizetype>(desde + i, hasta - 1)];
+        if (enArreglo) {
+            valores << motor.arregloDeClaves(unicas.mid(desde, hasta - desde));
+        } else {
+            valores.reserve(kCodigosPorConsulta);
+            for (int i = 0; i < kCodigosPorConsulta; ++i) {
+                valores << unicas[std::min<qsizetype>(desde + i, hasta - 1)];
+            }
         }
         s.ejecuta(valores);
         // A row whose key reads back otherwise than asked (an engine that

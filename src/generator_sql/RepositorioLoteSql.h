@@ -112,8 +112,9 @@ private:
     // order; empty when the engine offers none or a column is missing.
     QStringList TiposDe(const QString& tabla, const QStringList& columnas);
     QString TextoBloque(int filas) const;
-    // The values of a block's rows, in the order its statements take them.
-    QVariantList valoresDeBloque(qint64 codigo, const std::vector<FilaDeBloque>& filas);
+    // The values of a block's rows as one array per column, in the order its
+    // statement takes them.
+    QVariantList arreglosDeBloque(qint64 codigo, const std::vector<FilaDeBloque>& filas);
     // After a block failed: undone to its savepoint; throws when the failure
     // was a lock wait given up on.
     void deshaceBloque(const FalloKX& f, const CapacidadesMotor& c);

@@ -309,42 +309,75 @@ QString RepositorioLoteSql::TextoBloque(int filas) const {
 }
 
 namespace {
-// The values of a block's rows (`porFila` to a row) as one array literal per
-// column, each element the text a literal of its value would hold.
-QVariantList enArreglos(const QVariantList& valores, int porFila) {
-    const qsizetype filas = porFila > 0 ? valores.size() / porFila : 0;
+// One value as an element of an array literal: the text a literal of it
+// would hold, quoted, or NULL.
+void agregaElemento(QString& a, const QVariant& v) {
+    if (v.isNull()) {
+        a += QStringLiteral("NULL");
+        return;
+    }
+    const QString t =
+        v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
+    a += QLatin1Char('"');
+    for (const QChar ch : t) {
+        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) {
+            a += QLatin1Char('\\');
+        }
+        a += ch;
+    }
+    a += QLatin1Char('"');
+}
+} // namespace
+
+QVariantList RepositorioLoteSql::arreglosDeBloque(qint64 codigo,
+                                                  const std::vector<FilaDeBloque>& filas) {
+    // One array literal per column, each made straight from the rows: a
+    // block's values are never held one by one as well (at thousands of rows
+    // that list weighed more than the arrays). The columns: each row's
+    // place, the price row and its state at load, then the batch row's
+    // values as the insert binds them (the date as a date).
+    const int columnas = int(s_->tiposBloque.size());
+    const int fecha = TablaLote::PosicionEnInsercion(TablaLote::Fecha);
     QVariantList r;
-    r.reserve(porFila);
-    for (int c = 0; c < porFila; ++c) {
+    r.reserve(columnas);
+    for (int c = 0; c < columnas; ++c) {
         QString a;
-        a.reserve(int(filas) * 12 + 2);
+        a.reserve(int(filas.size()) * 12 + 2);
         a += QLatin1Char('{');
-        for (qsizetype f = 0; f < filas; ++f) {
-            if (f) {
+        for (size_t i = 0; i < filas.size(); ++i) {
+            if (i) {
                 a += QLatin1Char(',');
             }
-            const QVariant& v = valores[f * porFila + c];
-            if (v.isNull()) {
-                a += QStringLiteral("NULL");
-                continue;
-            }
-            const QString t = v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate)
-                                                              : v.toString();
-            a += QLatin1Char('"');
-            for (const QChar ch : t) {
-                if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) {
-                    a += QLatin1Char('\\');
+            const FilaDeBloque& f = filas[i];
+            QVariant v;
+            if (c == 0) {
+                v = int(i);
+            } else if (c == 1) {
+                v = f.marca ? QVariant(f.marca->id) : QVariant();
+            } else if (c == 2) {
+                v = f.marca && !f.marca->estadoAlCargar.isEmpty()
+                        ? QVariant(f.marca->estadoAlCargar)
+                        : QVariant();
+            } else if (c == 3) {
+                v = codigo;
+            } else if (c - 3 == fecha) {
+                if (f.fila.fecha != s_->fechaTexto || s_->fechaTexto.isNull()) {
+                    const QDate d = Regional::leeFecha(f.fila.fecha);
+                    s_->fechaTexto = f.fila.fecha;
+                    s_->fechaValor = d.isValid() ? this->fecha(d) : QVariant();
                 }
-                a += ch;
+                v = s_->fechaValor.isValid() ? s_->fechaValor
+                                             : QVariant(f.fila.valores.value(c - 4));
+            } else {
+                v = f.fila.valores.value(c - 4);
             }
-            a += QLatin1Char('"');
+            agregaElemento(a, v);
         }
         a += QLatin1Char('}');
         r << a;
     }
     return r;
 }
-} // namespace
 
 bool RepositorioLoteSql::GrabaEnBloques() const {
     return s_->enGeneracion && (!s_->tiposBloque.isEmpty() || s_->bloqueSeparado);
@@ -359,26 +392,6 @@ int RepositorioLoteSql::FilasPorBloque() const {
     // trip to a server that may be far away: fewer, larger blocks (a fetched
     // block's worth of rows). Elsewhere a statement of a few thousand values.
     return capacidades().sentenciasEncadenadas && !s_->tiposBloque.isEmpty() ? 2000 : 200;
-}
-
-QVariantList RepositorioLoteSql::valoresDeBloque(qint64 codigo,
-                                                 const std::vector<FilaDeBloque>& filas) {
-    // Each row: its place, the price row and its state at load, then the
-    // batch row's values.
-    QVariantList valores;
-    for (int i = 0; i < int(filas.size()); ++i) {
-        const FilaDeBloque& f = filas[size_t(i)];
-        valores << i;
-        if (f.marca) {
-            valores << f.marca->id;
-            valores << (f.marca->estadoAlCargar.isEmpty() ? QVariant()
-                                                          : QVariant(f.marca->estadoAlCargar));
-        } else {
-            valores << QVariant() << QVariant();
-        }
-        valores += valoresInsercion(codigo, f.fila);
-    }
-    return valores;
 }
 
 void RepositorioLoteSql::deshaceBloque(const FalloKX& f, const CapacidadesMotor& c) {
@@ -462,8 +475,7 @@ bool RepositorioLoteSql::GrabaBloqueUnaVez(qint64 codigo, const std::vector<Fila
     const CapacidadesMotor c = capacidades();
     // The rows as arrays: one statement for every size.
     std::unique_ptr<SentenciaPreparada>& s = s_->bloques[0];
-    const QVariantList valores =
-        enArreglos(valoresDeBloque(codigo, filas), int(s_->tiposBloque.size()));
+    const QVariantList valores = arreglosDeBloque(codigo, filas);
     std::vector<bool> r(size_t(n), false);
     const auto lee = [&](SentenciaPreparada& b) {
         while (b.siguiente()) {

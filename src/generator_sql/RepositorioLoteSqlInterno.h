@@ -22,6 +22,8 @@ inline const QString kCerrada = QStringLiteral("La conexión con la base de dato
 // Codes per query of the last prices and of the scale articles: well inside
 // every engine's limit of bound values.
 inline constexpr int kCodigosPorConsulta = 400;
+// Codes per query where they go as one array: a value of a few hundred KB.
+inline constexpr int kClavesEnArreglo = 20000;
 // `n` value marks for an IN list.
 QString marcas(int n);
 } // namespace repositorio_lote

@@ -788,6 +788,45 @@ TEST_P(FallasLoteTest, UltimoPrecioTransmitido) {
               esperados);
 }
 
+// Codes asked many at once (as one array where the engine takes one) may
+// hold any character: quotes, backslashes, commas, braces, blanks and the
+// word NULL are codes like any other, and each is answered as when asked
+// alone.
+TEST_P(FallasLoteTest, CodigosConSignosSeBuscanJuntos) {
+    const QStringList raros = {"A\"B", "C\\D", "E,F", "{G}", "H I", "NULL", "J'K", ""};
+    for (int i = 0; i < raros.size(); ++i) {
+        if (raros[i].isEmpty()) {
+            continue;
+        }
+        esquema->articulo({.idArticulo = raros[i],
+                           .descripcion = "RARO",
+                           .codigoBarra = "7790000000012",
+                           .idUnidad = "KG",
+                           .pesable = true});
+        esquema->filaLote({.codigo = 5,
+                           .idLista = "1",
+                           .fecha = kHoy.addDays(-1),
+                           .codInterno = raros[i],
+                           .precio = QString("00000%1").arg(i)});
+    }
+    repositorio->Anticipa(raros + QStringList{"NOEXISTE"});
+    for (const QString& r : raros) {
+        SCOPED_TRACE(r.toStdString());
+        ArticulosBalanza::Articulo balanza;
+        EXPECT_EQ(repositorio->Busca(r, balanza), !r.isEmpty());
+        EXPECT_EQ(balanza.pesable, !r.isEmpty());
+    }
+    ArticulosBalanza::Articulo balanza;
+    EXPECT_FALSE(repositorio->Busca("NOEXISTE", balanza));
+    QHash<QString, QString> esperados;
+    for (int i = 0; i < raros.size(); ++i) {
+        if (!raros[i].isEmpty()) {
+            esperados.insert(raros[i], QString("00000%1").arg(i));
+        }
+    }
+    EXPECT_EQ(repositorio->UltimosPreciosTransmitidos("1", raros), esperados);
+}
+
 // Blocks one after another, a row written alone between them and a block
 // that fails among them: only the failing block is undone, and everything
 // else stays in its order, as written one by one.

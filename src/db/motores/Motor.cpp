@@ -155,6 +155,10 @@ QString Motor::porCadaClave(const QString&, int) const {
     return QString();
 }
 
+QString Motor::arregloDeClaves(const QStringList&) const {
+    return QString();
+}
+
 QString Motor::tiposDeColumnas(const QString&) const {
     return QString();
 }

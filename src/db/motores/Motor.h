@@ -139,6 +139,12 @@ public:
     // as it would compare a bound text. Empty: the engine has none, and the
     // keys are asked one by one.
     virtual QString porCadaClave(const QString& subconsulta, int cantidad) const;
+    // Whether buscaPorClaves and porCadaClave also take their keys as one
+    // value, an array (`cantidad` 0; arregloDeClaves gives its value): one
+    // statement for any number of keys, none of them repeated to fill it.
+    virtual bool clavesEnArreglo() const { return false; }
+    // The keys as the one value of that array mark.
+    virtual QString arregloDeClaves(const QStringList& claves) const;
 
     // --- the suite's SQL Server statements on this engine (Dialecto)
     // They are rewritten into this engine's SQL; false: they run as written

@@ -202,12 +202,16 @@ QString MotorPostgreSql::buscaPorClaves(const QString& columnas, const QString& 
     // every key, which under the suite's case-insensitive collation costs
     // tens of times more. A key compares as the suite's key columns do, as
     // blank-padded characters.
+    // Keys in an array: unnested, the same probes.
     QString valores;
     for (int i = 0; i < cantidad; ++i) {
         valores += i == 0 ? QStringLiteral("(CAST(? AS bpchar))") : QStringLiteral(", (?)");
     }
-    return QStringLiteral("SELECT kx_fila.* FROM (VALUES ") + valores +
-           QStringLiteral(") AS kx_claves (kx_clave) CROSS JOIN LATERAL (SELECT ") + columnas +
+    const QString claves =
+        cantidad == 0 ? QStringLiteral("unnest(CAST(? AS bpchar ARRAY))")
+                      : QStringLiteral("(VALUES ") + valores + QLatin1Char(')');
+    return QStringLiteral("SELECT kx_fila.* FROM ") + claves +
+           QStringLiteral(" AS kx_claves (kx_clave) CROSS JOIN LATERAL (SELECT ") + columnas +
            QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + clave +
            QStringLiteral(" = kx_claves.kx_clave LIMIT 1) AS kx_fila");
 }
@@ -215,6 +219,12 @@ QString MotorPostgreSql::buscaPorClaves(const QString& columnas, const QString& 
 QString MotorPostgreSql::porCadaClave(const QString& subconsulta, int cantidad) const {
     // One probe of the subquery's index per key, as buscaPorClaves; the
     // keys as the suite's key columns compare them.
+    if (cantidad == 0) {
+        return QStringLiteral("SELECT kx_claves.kx_n, kx_fila.* FROM unnest(CAST(? AS bpchar "
+                              "ARRAY)) WITH ORDINALITY AS kx_claves (kx_clave, kx_n) LEFT JOIN "
+                              "LATERAL (") +
+               subconsulta + QStringLiteral(") AS kx_fila ON TRUE ORDER BY kx_claves.kx_n");
+    }
     QString valores;
     for (int i = 0; i < cantidad; ++i) {
         valores += i == 0 ? QStringLiteral("(1, CAST(? AS bpchar))")
@@ -223,4 +233,27 @@ QString MotorPostgreSql::porCadaClave(const QString& subconsulta, int cantidad) 
     return QStringLiteral("SELECT kx_claves.kx_n, kx_fila.* FROM (VALUES ") + valores +
            QStringLiteral(") AS kx_claves (kx_n, kx_clave) LEFT JOIN LATERAL (") + subconsulta +
            QStringLiteral(") AS kx_fila ON TRUE ORDER BY kx_claves.kx_n");
+}
+
+QString MotorPostgreSql::arregloDeClaves(const QStringList& claves) const {
+    // Every element quoted, a quote or a backslash in it escaped.
+    qsizetype largo = 2;
+    for (const QString& c : claves) {
+        largo += c.size() + 3;
+    }
+    QString r;
+    r.reserve(largo);
+    r += QLatin1Char('{');
+    for (qsizetype i = 0; i < claves.size(); ++i) {
+        r += i ? QStringLiteral(",\"") : QStringLiteral("\"");
+        for (const QChar ch : claves[i]) {
+            if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) {
+                r += QLatin1Char('\\');
+            }
+            r += ch;
+        }
+        r += QLatin1Char('"');
+    }
+    r += QLatin1Char('}');
+    return r;
 }

@@ -30,6 +30,8 @@ public:
     QString buscaPorClaves(const QString& columnas, const QString& tabla, const QString& clave,
                            int cantidad) const override;
     QString porCadaClave(const QString& subconsulta, int cantidad) const override;
+    bool clavesEnArreglo() const override { return true; }
+    QString arregloDeClaves(const QStringList& claves) const override;
     bool reescribeSqlDeLaSuite() const override { return true; }
     bool nombresEntreComillas() const override { return true; }
     bool recortaComoTexto() const override { return true; }
