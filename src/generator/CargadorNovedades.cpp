@@ -588,8 +588,10 @@ bool CargadorNovedades::TomaLeida(const FilaOrigen& fila, ValoresFila& v, const 
         lote_.MuestraAvance(filas_, p.total);
     } else {
         // A price of nothing is never sent; the row stays pending until its
-        // price is set, and the operator is told so.
-        noCargadas_ << FilaNoCargada(v, QStringLiteral("el precio es 0"));
+        // price is set, and the operator is told so, once.
+        if (lote_.PrimerAvisoDePrecioCero(lista_ + QLatin1Char('|') + v.id.trimmed())) {
+            noCargadas_ << FilaNoCargada(v, QStringLiteral("el precio es 0"));
+        }
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -97,6 +99,10 @@ public:
                   const ParametrosLote& parametros);
     ~LoteNovedades();
 
+    // True the first time this process is told of `fila` (a price row the
+    // loads pass over for a price of 0): the window says it once a session,
+    // not at every load of the list, while the row stays pending.
+    bool PrimerAvisoDePrecioCero(const QString& fila) { return avisosPrecioCero_.insert(fila).second; }
     EstadoLote& estado() { return estado_; }
     const EstadoLote& estado() const { return estado_; }
     RepositorioLote& repositorio() { return repositorio_; }
@@ -211,6 +217,7 @@ public:
     static QString Descartar(int filas);
 
 private:
+    std::set<QString> avisosPrecioCero_;
     EstadoLote& estado_;
     RepositorioLote& repositorio_;
     Dll_Display& cartel_;

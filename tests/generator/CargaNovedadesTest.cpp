@@ -77,6 +77,16 @@ protected:
 
 } // namespace
 
+// A row priced 0 stays pending until its price is set: the operator is told
+// once, not again at every load of the list in the same session.
+TEST_P(CargaNovedadesTest, ElPrecioCeroSeAvisaUnaVez) {
+    ASSERT_EQ(lote->CargaNovedades(pedido).estado, ResultadoCarga::Estado::Cargado);
+    ASSERT_EQ(preguntas().size(), 1) << preguntas().join("|").toStdString();
+    EXPECT_TRUE(preguntas()[0].contains("el precio es 0"));
+    ASSERT_EQ(lote->CargaNovedades(pedido).estado, ResultadoCarga::Estado::Cargado);
+    EXPECT_EQ(preguntas().size(), 1) << preguntas().join("|").toStdString();
+}
+
 TEST_P(CargaNovedadesTest, CasosDelCargadorDePendientes) {
     QStringList lineas;
     cartel.alMostrar([&](int) { lineas << cartel.lineas()[1]; });
