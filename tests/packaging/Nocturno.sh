@@ -108,7 +108,9 @@ if command -v faketime >/dev/null; then
         d="$tmp/hora-${hora// /_}"
         mkdir -p "$d"
         printf '%s\nlote: 1 %s --acepta-alertas\n' "$linea" "$d" >"$tmp/hora.conf"
-        faketime "$hora" "$runner" "$tmp/hora.conf" >"$d.log" 2>&1
+        # faketime preloads its library: a sanitizer build must let it go first.
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+            faketime "$hora" "$runner" "$tmp/hora.conf" >"$d.log" 2>&1
         rc=$?
         ((rc == 5)) || { falla "$hora: exit code $rc"; cat "$d.log" >&2; }
     done
