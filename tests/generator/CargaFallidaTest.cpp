@@ -13,35 +13,6 @@
 
 namespace {
 
-// Passes every box to the script, first running `antes` (once) for the
-// first error dialog: the fault can be mended while the question waits.
-struct OperadorQueArregla : Operador {
-    explicit OperadorQueArregla(OperadorGuion& op) : op_(op) {}
-    std::function<void()> antes;
-    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
-        if ((estilo & 7) == AbortarReintentarIgnorar && antes) {
-            auto f = std::move(antes);
-            antes = nullptr;
-            f();
-        }
-        return op_.MsgBox(texto, estilo, titulo);
-    }
-    bool InputBox(const QString& t, const QString& ti, QString& v) override {
-        return op_.InputBox(t, ti, v);
-    }
-    QString GuardarArchivo(const QString& a, const QString& b, const QString& c,
-                           const QString& d) override {
-        return op_.GuardarArchivo(a, b, c, d);
-    }
-    QString EligeCarpeta(const QString& a, const QString& b) override {
-        return op_.EligeCarpeta(a, b);
-    }
-    QDate EligeFecha() override { return op_.EligeFecha(); }
-
-private:
-    OperadorGuion& op_;
-};
-
 // Thirty pending prices of list 1; while the table KX_FALLA holds a row, the
 // load fails at the twentieth: either its article type's lookup (the row) or
 // the source query's own next row (SQLite only: a server reads its whole
@@ -172,10 +143,9 @@ TEST_P(CargaFallidaTest, CadaRespuestaDejaLaCargaEnteraOMarcada) {
         nuevoPedido();
         eligeLista("1", "LISTA UNO");
         op.limpia();
-        OperadorQueArregla arreglador(op);
-        if (c.arreglaAntes) {
-            arreglador.antes = [this] { arregla(); };
-        }
+        // The fault can be mended while the first question waits.
+        OperadorAlPreguntar arreglador(
+            op, c.arreglaAntes ? std::function<void()>([this] { arregla(); }) : nullptr, true);
         fijaOperador(&arreglador);
         op.responde(c.respuesta);
         if (c.luego) {

@@ -81,35 +81,6 @@ protected:
 // Two workstations load the same list, then generate it under codes 77 and
 // 78, each on its own connection: a price goes out in one batch only, and
 // the later generation leaves out, and says so, what the other one sent.
-namespace {
-// Passes every box to `op`, first running `antes` for the error dialogs.
-struct OperadorAlPreguntar : Operador {
-    OperadorAlPreguntar(OperadorGuion& op, std::function<void()> antes)
-        : op_(op), antes_(std::move(antes)) {}
-    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
-        if ((estilo & 7) == AbortarReintentarIgnorar) {
-            antes_();
-        }
-        return op_.MsgBox(texto, estilo, titulo);
-    }
-    bool InputBox(const QString& t, const QString& ti, QString& v) override {
-        return op_.InputBox(t, ti, v);
-    }
-    QString GuardarArchivo(const QString& a, const QString& b, const QString& c,
-                           const QString& d) override {
-        return op_.GuardarArchivo(a, b, c, d);
-    }
-    QString EligeCarpeta(const QString& a, const QString& b) override {
-        return op_.EligeCarpeta(a, b);
-    }
-    QDate EligeFecha() override { return op_.EligeFecha(); }
-
-private:
-    OperadorGuion& op_;
-    std::function<void()> antes_;
-};
-} // namespace
-
 TEST_P(FallasLoteTest, DosGeneracionesDeLaMismaListaNoMandanDosVecesUnPrecio) {
     fijaCodigo("77");
     ASSERT_EQ(lote->CargaNovedades(pedido).filas, 4);

@@ -19,7 +19,42 @@
 
 #include <QDate>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+
+// Passes every box to the script, first running `antes` for each error
+// dialog (`unaVez`: for the first one only), so a test can look at or mend
+// the state while the question waits.
+struct OperadorAlPreguntar : Operador {
+    OperadorAlPreguntar(OperadorGuion& op, std::function<void()> antes, bool unaVez = false)
+        : op_(op), antes_(std::move(antes)), unaVez_(unaVez) {}
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+        if ((estilo & 7) == AbortarReintentarIgnorar && antes_) {
+            const std::function<void()> f = antes_;
+            if (unaVez_) {
+                antes_ = nullptr;
+            }
+            f();
+        }
+        return op_.MsgBox(texto, estilo, titulo);
+    }
+    bool InputBox(const QString& t, const QString& ti, QString& v) override {
+        return op_.InputBox(t, ti, v);
+    }
+    QString GuardarArchivo(const QString& a, const QString& b, const QString& c,
+                           const QString& d) override {
+        return op_.GuardarArchivo(a, b, c, d);
+    }
+    QString EligeCarpeta(const QString& a, const QString& b) override {
+        return op_.EligeCarpeta(a, b);
+    }
+    QDate EligeFecha() override { return op_.EligeFecha(); }
+
+private:
+    OperadorGuion& op_;
+    std::function<void()> antes_;
+    bool unaVez_;
+};
 
 // Records the reports asked for.
 struct ImpresorPrueba : ImpresorTestigo {
